@@ -1,0 +1,101 @@
+// Control API of the simulated platform services: what tests, the console and
+// the simulator's vehicle panel use to play the services' side. The plug-in
+// never includes this header.
+//
+// Value forms (QVariant), used alike by answers, journal entries and injected
+// callback arguments:
+//   integer            int / qlonglong           (enumerations are integers)
+//   floating point     double
+//   record             QByteArray holding the record's bytes in its documented layout
+//   text               QString (UTF-8 on the C side)
+//   telematics record  QVariantMap {"text": QString, "data_len": int}, or a null QVariant
+//   hotspot list       QVariantList of QByteArray (one 288-byte record each), or a null QVariant
+//   record array out   QVariantMap {"count": int, "records": QVariantList of QByteArray}
+//   several outs       QVariantList, one value per out-parameter, in parameter order
+//   null handle        a null QVariant (QVariant::fromValue(nullptr)) answered for an attach
+//   secret             journal arguments that are passwords or keys read "***"
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace simsvc {
+
+enum class Service
+{
+    Sound,
+    Common,
+    Net,     // telematics
+    Wifi,    // network manager
+    Process, // process manager
+};
+
+QString serviceName(Service service); // "sound", "common", "net", "wifi", "process"
+bool serviceFromName(const QString& name, Service* service);
+
+// ---- Journal -------------------------------------------------------------
+struct Call
+{
+    QString fn;
+    QVariantList args;
+};
+
+// Every call the plug-in made to the service since the previous takeCalls()
+// for it, in order.
+QList<Call> takeCalls(Service service);
+// The same without consuming them.
+QList<Call> peekCalls(Service service);
+
+// ---- Answers -------------------------------------------------------------
+// Names of the client functions the service knows.
+QStringList functions(Service service);
+// Sets what `fn` writes into its out-parameter(s) or, for a function without
+// out-parameters, what it returns. Returns an error text (empty on success):
+// unknown function, or a value of the wrong form.
+QString setAnswer(Service service, const QString& fn, const QVariant& value);
+void clearAnswer(Service service, const QString& fn);
+
+// ---- Injection -----------------------------------------------------------
+// Event names: "common": the event id as text ("27"); "sound": "sound";
+// "wifi": "state" or "aplist"; "net": "net".
+QStringList events(Service service);      // every event the service can deliver
+QStringList registered(Service service);  // events with a callback registered now
+// Makes the service call the callback registered for `event` on the service's
+// own thread with `args` (the callback's arguments in C order, without a
+// trailing user-data pointer) and waits until it returned. Returns an error
+// text (empty on success): unknown event, no callback registered, wrong
+// argument count or form.
+QString inject(Service service, const QString& event, const QVariantList& args);
+
+// ---- Automatic mode ------------------------------------------------------
+// Off by default: nothing happens that a script did not ask for. On, the
+// service behaves like the real one (a set call changes what the matching
+// getter answers and sends the confirmation or notification of the real
+// service).
+void setAutoMode(Service service, bool on);
+bool autoMode(Service service);
+void setAutoModeAll(bool on);
+
+// ---- Process manager -----------------------------------------------------
+// What zel_cas_get_proc_state() answers for `name` (0 = running, the default).
+void setProcessState(const QString& name, int state);
+int processState(const QString& name);
+QStringList pendingStarts(); // names with a zel_cas_start_proc_async() callback waiting
+// Calls the pending start callback of `name` on the process manager's thread,
+// waits until it returned and marks the process running. Error text when
+// none is pending.
+QString startProcess(const QString& name);
+
+// ---- Queues --------------------------------------------------------------
+// True when no service thread has work queued or running.
+bool idle();
+// Blocks until idle() (or the timeout in ms passed; returns false then).
+bool waitIdle(int timeoutMs = 10000);
+
+// Back to the state of a fresh process: answers, journals, automatic modes,
+// process states and pending starts cleared. Registered callbacks stay.
+void reset();
+
+} // namespace simsvc

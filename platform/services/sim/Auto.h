@@ -1,0 +1,19 @@
+// Automatic behaviour of the simulated services: what a service does on its
+// own, in automatic mode, after the plug-in called `fn` with `args` (journal
+// value forms). Each service has one small function; extend the table of a
+// service when a feature needs the service to react ("a set call changes what
+// the matching getter answers and sends the confirmation or notification").
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include "simsvc/SimControl.h"
+
+namespace simsvc {
+namespace core {
+
+void runAutomatic(Service service, const QString& fn, const QVariantList& args);
+
+} // namespace core
+} // namespace simsvc

@@ -1,0 +1,421 @@
+// State of the simulated services and the control API (SimControl.h).
+#include <QHash>
+#include <QMap>
+
+#include <memory>
+#include <mutex>
+
+#include "Auto.h"
+#include "Tables.h"
+#include "Worker.h"
+#include "simsvc/SimControl.h"
+#include "simsvc/SimCore.h"
+
+namespace simsvc {
+
+namespace {
+
+using core::Args;
+using core::RawCallback;
+
+constexpr int kServiceCount = 5;
+constexpr int kAutoStartDelayMs = 50;
+
+struct Registered
+{
+    RawCallback fn = nullptr;
+    void* user = nullptr;
+};
+
+struct ServiceState
+{
+    QList<Call> journal;
+    QHash<QString, QVariant> answers;
+    bool autoMode = false;
+    QHash<QString, Registered> callbacks;
+    // Arguments of the last delivery per event: what a record pointer handed
+    // to a callback points at stays valid until the next delivery.
+    QHash<QString, std::shared_ptr<Args>> lastArgs;
+};
+
+struct State
+{
+    std::mutex mutex;
+    ServiceState services[kServiceCount];
+    QHash<QString, int> procStates;
+    QMap<QString, QList<core::StartCallback>> pendingStarts;
+    core::Worker workers[kServiceCount];
+};
+
+// Joins the service threads when the process exits; the state itself is
+// never destroyed, so a late call from a thread that is still running (or
+// from another library's static destructor) finds it intact.
+struct ThreadJoiner
+{
+    State* state;
+    ~ThreadJoiner()
+    {
+        for (core::Worker& w : state->workers)
+            w.stop();
+    }
+};
+
+State& state()
+{
+    static State* s = new State;
+    static ThreadJoiner joiner{s};
+    return *s;
+}
+
+ServiceState& svc(State& st, Service service)
+{
+    return st.services[int(service)];
+}
+
+core::Worker& worker(Service service)
+{
+    return state().workers[int(service)];
+}
+
+QString deliver(Service service, const QString& event, const QVariantList& args, bool wait, bool strict)
+{
+    const core::EventSpec* spec = core::findEvent(service, event);
+    if (spec == nullptr)
+        return QStringLiteral("%1 service: unknown event \"%2\" (known: %3)")
+            .arg(serviceName(service), event, events(service).join(QStringLiteral(", ")));
+    Registered reg;
+    {
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        reg = svc(st, service).callbacks.value(event);
+    }
+    if (reg.fn == nullptr)
+        return strict ? QStringLiteral("%1 service: no callback registered for event \"%2\"")
+                            .arg(serviceName(service), event)
+                      : QString();
+    auto converted = std::make_shared<Args>();
+    const QString error = core::convertArgs(*spec, args, converted.get());
+    if (!error.isEmpty())
+        return QStringLiteral("%1 service: %2").arg(serviceName(service), error);
+    auto task = [service, spec, reg, converted, event] {
+        spec->invoke(reg.fn, reg.user, *converted);
+        if (spec->after)
+            spec->after(*converted);
+        std::shared_ptr<Args> previous;
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        std::shared_ptr<Args>& slot = svc(st, service).lastArgs[event];
+        previous.swap(slot);
+        slot = converted;
+        // `previous` is released after the lock, with the function's end.
+    };
+    if (wait)
+        worker(service).runSync(task);
+    else
+        worker(service).post(task);
+    return QString();
+}
+
+// On the process manager's thread: the named process is up.
+void runStart(const QString& name)
+{
+    QList<core::StartCallback> callbacks;
+    {
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        callbacks = st.pendingStarts.take(name);
+        if (callbacks.isEmpty())
+            return;
+        st.procStates.insert(name, 0);
+    }
+    for (core::StartCallback cb : callbacks)
+        cb(0);
+}
+
+} // namespace
+
+// ---- Core API for the shims ------------------------------------------------------
+
+namespace core {
+
+int call(Service service, const char* fn, const QVariantList& args, std::initializer_list<void*> outs)
+{
+    const QString name = QString::fromLatin1(fn);
+    const FnSpec* spec = findFunction(service, name);
+    QVariant answer;
+    bool answered = false;
+    bool automatic = false;
+    {
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        ServiceState& s = svc(st, service);
+        s.journal.append(Call{name, args});
+        const auto it = s.answers.constFind(name);
+        if (it != s.answers.constEnd()) {
+            answered = true;
+            answer = *it;
+        }
+        automatic = s.autoMode;
+    }
+    if (automatic)
+        runAutomatic(service, name, args);
+    if (!answered || spec == nullptr)
+        return 0;
+    return applyAnswer(*spec, answer, std::vector<void*>(outs));
+}
+
+QVariant secret()
+{
+    return QStringLiteral("***");
+}
+
+QVariant text(const char* utf8)
+{
+    return utf8 == nullptr ? QString() : QString::fromUtf8(utf8);
+}
+
+void registerCallback(Service service, const QString& event, RawCallback fn, void* user)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    if (fn == nullptr)
+        svc(st, service).callbacks.remove(event);
+    else
+        svc(st, service).callbacks.insert(event, Registered{fn, user});
+}
+
+QString post(Service service, const QString& event, const QVariantList& args)
+{
+    return deliver(service, event, args, false, false);
+}
+
+void postTask(Service service, std::function<void()> task, int delayMs)
+{
+    worker(service).post(std::move(task), delayMs);
+}
+
+void storeAnswer(Service service, const QString& fn, const QVariant& value)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    svc(st, service).answers.insert(fn, value);
+}
+
+int procState(const char* name)
+{
+    const QString process = QString::fromUtf8(name ? name : "");
+    QVariant answer;
+    {
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        ServiceState& s = svc(st, Service::Process);
+        s.journal.append(Call{QStringLiteral("zel_cas_get_proc_state"), {process}});
+        answer = s.answers.value(QStringLiteral("zel_cas_get_proc_state"));
+        if (!answer.isValid())
+            return st.procStates.value(process, 0);
+    }
+    return answer.toInt();
+}
+
+int startProcAsync(const char* name, StartCallback callback)
+{
+    const QString process = QString::fromUtf8(name ? name : "");
+    bool automatic = false;
+    QVariant answer;
+    {
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        ServiceState& s = svc(st, Service::Process);
+        s.journal.append(Call{QStringLiteral("zel_cas_start_proc_async"), {process}});
+        answer = s.answers.value(QStringLiteral("zel_cas_start_proc_async"));
+        if (callback != nullptr)
+            st.pendingStarts[process].append(callback);
+        automatic = s.autoMode;
+    }
+    if (automatic && callback != nullptr)
+        worker(Service::Process).post([process] { runStart(process); }, kAutoStartDelayMs);
+    return answer.toInt();
+}
+
+} // namespace core
+
+// ---- Control API -----------------------------------------------------------------
+
+QString serviceName(Service service)
+{
+    switch (service) {
+    case Service::Sound:
+        return QStringLiteral("sound");
+    case Service::Common:
+        return QStringLiteral("common");
+    case Service::Net:
+        return QStringLiteral("net");
+    case Service::Wifi:
+        return QStringLiteral("wifi");
+    case Service::Process:
+        return QStringLiteral("process");
+    }
+    return QString();
+}
+
+bool serviceFromName(const QString& name, Service* service)
+{
+    for (Service s : {Service::Sound, Service::Common, Service::Net, Service::Wifi, Service::Process}) {
+        if (serviceName(s) == name) {
+            if (service != nullptr)
+                *service = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<Call> takeCalls(Service service)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    QList<Call> calls;
+    calls.swap(svc(st, service).journal);
+    return calls;
+}
+
+QList<Call> peekCalls(Service service)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    return svc(st, service).journal;
+}
+
+QStringList functions(Service service)
+{
+    QStringList names;
+    for (const core::FnSpec& spec : core::functionTable(service))
+        names << spec.name;
+    return names;
+}
+
+QString setAnswer(Service service, const QString& fn, const QVariant& value)
+{
+    const core::FnSpec* spec = core::findFunction(service, fn);
+    if (spec == nullptr)
+        return QStringLiteral("%1 service: unknown function \"%2\"").arg(serviceName(service), fn);
+    const QString error = core::checkAnswer(*spec, value);
+    if (!error.isEmpty())
+        return QStringLiteral("%1 service: %2").arg(serviceName(service), error);
+    core::storeAnswer(service, fn, value);
+    return QString();
+}
+
+void clearAnswer(Service service, const QString& fn)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    svc(st, service).answers.remove(fn);
+}
+
+QStringList events(Service service)
+{
+    QStringList names;
+    for (const core::EventSpec& spec : core::eventTable(service))
+        names << spec.name;
+    return names;
+}
+
+QStringList registered(Service service)
+{
+    QHash<QString, Registered> callbacks;
+    {
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        callbacks = svc(st, service).callbacks;
+    }
+    QStringList names;
+    for (const QString& event : events(service)) {
+        if (callbacks.contains(event))
+            names << event;
+    }
+    return names;
+}
+
+QString inject(Service service, const QString& event, const QVariantList& args)
+{
+    return deliver(service, event, args, true, true);
+}
+
+void setAutoMode(Service service, bool on)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    svc(st, service).autoMode = on;
+}
+
+bool autoMode(Service service)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    return svc(st, service).autoMode;
+}
+
+void setAutoModeAll(bool on)
+{
+    for (Service s : {Service::Sound, Service::Common, Service::Net, Service::Wifi, Service::Process})
+        setAutoMode(s, on);
+}
+
+void setProcessState(const QString& name, int value)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.procStates.insert(name, value);
+}
+
+int processState(const QString& name)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    return st.procStates.value(name, 0);
+}
+
+QStringList pendingStarts()
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    return st.pendingStarts.keys();
+}
+
+QString startProcess(const QString& name)
+{
+    {
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        if (!st.pendingStarts.contains(name))
+            return QStringLiteral("process service: no start of \"%1\" is pending").arg(name);
+    }
+    worker(Service::Process).runSync([name] { runStart(name); });
+    return QString();
+}
+
+bool idle()
+{
+    return core::allIdle();
+}
+
+bool waitIdle(int timeoutMs)
+{
+    return core::waitAllIdle(timeoutMs);
+}
+
+void reset()
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    for (ServiceState& s : st.services) {
+        s.journal.clear();
+        s.answers.clear();
+        s.autoMode = false;
+    }
+    st.procStates.clear();
+    st.pendingStarts.clear();
+}
+
+} // namespace simsvc

@@ -1,0 +1,260 @@
+// The settings controller: construction, teardown, the host entry points and
+// the start-up sequence that connects the platform services.
+#include "SettingCtrl.h"
+
+#include <QMetaType>
+#include <QQmlContext>
+#include <QThread>
+#include <cstdlib>
+
+#include "SettingConnections.h"
+#include "SettingLib.h"
+#include "hmi/HmiLog.h"
+#include "hmi/MessageTransfer.h"
+#include "services/zel_cas.h"
+#include "wifi/SettingWifiCtrl.h"
+
+// ---- Entry points -----------------------------------------------------------
+
+static void (*loader_callback)(void*, int) = nullptr;
+static void* loader_data = nullptr;
+
+extern "C" {
+__attribute__((visibility("default"))) CMessageTransfer* m_messageTransfer = nullptr;
+
+__attribute__((visibility("default"))) void CreateAppControl(void* context, QString name,
+                                                             void (*callback)(void*, int), void* data)
+{
+    zel_debug_log(2011, 8, "%s\n", "CreateAppControl");
+    CSettingCtrl* setting_control = CMultileton<CSettingCtrl>::instance();
+    loader_data = data;
+    loader_callback = callback;
+    if (setting_control) {
+        setting_control->createAppControl(context, name, callback);
+    } else {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, setting_control = %d\n", "CreateAppControl", 0);
+    }
+    if (loader_callback) {
+        loader_callback(loader_data, 1);
+    } else {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, loader_callback = %d\n", "CreateAppControl", 0);
+    }
+}
+
+__attribute__((visibility("default"))) void DestroyAppControl()
+{
+    zel_debug_log(2011, 8, "%s\n", "DestroyAppControl()");
+}
+}
+
+// ---- Process start callbacks --------------------------------------------------
+
+static void setting_sound_app_start(zel_cas_int)
+{
+    zel_debug_log(2011, 8, "%s\n", "setting_sound_app_start()");
+    CMultileton<CSettingCtrl>::instance()->registerSoundCallBack();
+}
+
+static void setting_commom_app_start(zel_cas_int)
+{
+    zel_debug_log(2011, 8, "%s\n", "setting_commom_app_start()");
+    CSettingCtrl* controller = CMultileton<CSettingCtrl>::instance();
+    controller->registerCommonCallBack();
+    // This runs on the process manager's thread: the controller's members
+    // belong to the GUI thread, so the brightness is read and announced there.
+    QMetaObject::invokeMethod(controller, "getMHUBrightnessOnce", Qt::QueuedConnection);
+}
+
+static void setting_net_app_start(zel_cas_int)
+{
+    zel_debug_log(2011, 8, "%s\n", "setting_net_app_start()");
+    CMultileton<CSettingCtrl>::instance()->registerAppnetCallBack();
+}
+
+// ---- Construction and teardown ----------------------------------------------------
+
+CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
+{
+    m_settingLib = CSettingLib::instance();
+
+    m_pConnSSIDTimer = new QTimer(this);
+    m_pBackgroundTimer = new QTimer(this);
+    for (int& favourite : m_naviFavourite) {
+        favourite = 0;
+    }
+    m_pUsmTimer = new QTimer;
+    m_pUsmTimer->setInterval(4000);
+
+    getFileData();
+
+    m_pListData = std::malloc(288);
+    m_wifiAPListData = std::malloc(288);
+    m_pWhiteListData = std::malloc(274);
+
+    m_wifiListModel = new CListModel(5);
+    m_wifiAPListModel = new CListModel(1);
+    m_whiteListModel = new CListModel(1);
+    m_yearListModel = new CListModel(1);
+    m_monthListModel = new CListModel(1);
+    m_dayListModel = new CListModel(1);
+    m_hour12ListModel = new CListModel(1);
+    m_hour24ListModel = new CListModel(2);
+    m_minuteListModel = new CListModel(1);
+
+    m_pSleepOutTimer = new QTimer;
+    m_pSleepOutTimer->setSingleShot(true);
+    m_pSleepOutTimer->setInterval(2500);
+
+    settingconnections::Endpoints ends{this,        m_settingLib,     nullptr,           m_pSleepOutTimer,
+                                       m_pUsmTimer, m_pConnSSIDTimer, m_pBackgroundTimer};
+    settingconnections::connectRows(ends, 1, 1);
+
+    settingconnections::connectRows(ends, 2, 9);
+    registerRecordTypes();
+    settingconnections::connectRows(ends, 10, 51);
+
+    for (double& y : m_quickLinkY) {
+        y = 0.0;
+    }
+    settingconnections::connectRows(ends, 52, 84);
+
+    m_wifiThread = new QThread;
+    m_wifiWorker = new CSettingWifiCtrl;
+    m_wifiWorker->moveToThread(m_wifiThread);
+    m_wifiThread->start(QThread::InheritPriority);
+    ends.worker = m_wifiWorker;
+    settingconnections::connectRows(ends, 85, 114);
+}
+
+CSettingCtrl::~CSettingCtrl()
+{
+    static const char* const where = "CSettingCtrl::~CSettingCtrl()";
+    if (m_settingLib) {
+        CSettingLib::destroyInstance();
+        m_settingLib = nullptr;
+    } else {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_settingLib = %d\n", where, 0);
+    }
+
+    struct Block
+    {
+        void** block;
+        const char* format;
+    };
+    const Block blocks[] = {{&m_pListData, "%s, m_pListData = %d\n"},
+                            {&m_wifiAPListData, "%s, m_wifiAPListData = %d\n"},
+                            {&m_pWhiteListData, "%s, m_pWhiteListData = %d\n"}};
+    for (const Block& b : blocks) {
+        if (*b.block) {
+            std::free(*b.block);
+            *b.block = nullptr;
+        } else {
+            app_errorlog_output("HMI", "LOG_ERR", b.format, where, 0);
+        }
+    }
+
+    struct Model
+    {
+        CListModel** model;
+        const char* format;
+    };
+    const Model models[] = {{&m_wifiListModel, "%s, m_wifiListModel = %d\n"},
+                            {&m_yearListModel, "%s, m_yearListModel = %d\n"},
+                            {&m_monthListModel, "%s, m_monthListModel = %d\n"},
+                            {&m_dayListModel, "%s, m_dayListModel = %d\n"},
+                            {&m_hour12ListModel, "%s, m_hour12ListModel = %d\n"},
+                            {&m_hour24ListModel, "%s, m_hour24ListModel = %d\n"},
+                            {&m_minuteListModel, "%s, m_minuteListModel = %d\n"},
+                            {&m_wifiAPListModel, "%s, m_wifiAPListModel = %d\n"},
+                            {&m_whiteListModel, "%s, m_whiteListModel = %d\n"}};
+    for (const Model& m : models) {
+        if (*m.model) {
+            (*m.model)->removeAll();
+            delete *m.model;
+            *m.model = nullptr;
+        } else {
+            app_errorlog_output("HMI", "LOG_ERR", m.format, where, 0);
+        }
+    }
+}
+
+// Every record type, and record pointer type, that a bridge or worker signal
+// carries from another thread, under the name written in the signal.
+void CSettingCtrl::registerRecordTypes()
+{
+    qRegisterMetaType<station_info_t>("station_info_t");
+    qRegisterMetaType<station_info_t*>("station_info_t*");
+    qRegisterMetaType<wpa_bss_info_t>("wpa_bss_info_t");
+    qRegisterMetaType<wpa_bss_info_t*>("wpa_bss_info_t*");
+    qRegisterMetaType<app_net_response_data*>("app_net_response_data*");
+}
+
+// ---- Host virtuals and start-up -------------------------------------------------
+
+void CSettingCtrl::doAction(int)
+{
+    zel_debug_log(2011, 8, "%s\n", "doAction()");
+}
+
+void CSettingCtrl::startApp(void (*)(void*, int))
+{
+    zel_debug_log(2011, 8, "%s\n", "startApp()");
+    m_messageTransfer = CMessageTransfer::instance();
+    m_messageTransfer->connectionSettingCtrl();
+    startSettingApp();
+}
+
+void CSettingCtrl::startSettingApp()
+{
+    zel_debug_log(2011, 8, "%s\n", "startSettingApp()");
+
+    if (zel_cas_get_proc_state(g_info, "app-sound") != 0) {
+        zel_cas_start_proc_async(g_info, "app-sound", setting_sound_app_start);
+    } else {
+        zel_debug_log(2011, 8, "%s\n", "registerSoundCallBack()");
+        registerSoundCallBack();
+    }
+
+    if (zel_cas_get_proc_state(g_info, "app-common") != 0) {
+        zel_debug_log(2011, 8, "%s\n", "zel_cas_start_proc_async()");
+        zel_cas_start_proc_async(g_info, "app-common", setting_commom_app_start);
+    } else {
+        zel_debug_log(2011, 8, "%s\n", "registerCommonCallBack()");
+        registerCommonCallBack();
+        getMHUBrightnessOnce();
+    }
+
+    registerWifiCallBack();
+
+    // The telematics service is attached as soon as its process is up, in the
+    // same way as the sound and common services.
+    if (zel_cas_get_proc_state(g_info, "app-net") != 0) {
+        zel_cas_start_proc_async(g_info, "app-net", setting_net_app_start);
+    } else {
+        registerAppnetCallBack();
+    }
+}
+
+void CSettingCtrl::registerSoundCallBack()
+{
+    zel_debug_log(2011, 8, "%s\n", "registerSoundCallBack()");
+    m_settingLib->registerSoundCallBack();
+}
+
+void CSettingCtrl::registerCommonCallBack()
+{
+    zel_debug_log(2011, 8, "%s\n", "registerCommonCallBack()");
+    m_settingLib->registerCommonCallBack();
+}
+
+void CSettingCtrl::registerWifiCallBack()
+{
+    zel_debug_log(2011, 8, "%s\n", "registerWifiCallBack()");
+    m_settingLib->registerWifiCallBack();
+}
+
+void CSettingCtrl::registerAppnetCallBack()
+{
+    zel_debug_log(2011, 8, "%s\n", "registerAppnetCallBack()");
+    m_settingLib->registerAppnetCallBack();
+}

@@ -1,0 +1,236 @@
+// Service bridge core: lifetime, callback registration and the C callbacks of
+// the sound, network manager and telematics services.
+#include "SettingLib.h"
+
+#include <cstdlib>
+#include <pthread.h>
+
+#include "SettingCallbacks.h"
+#include "hmi/HmiLog.h"
+
+CSettingLib* CSettingLib::m_instance = nullptr;
+
+CSettingLib* CSettingLib::instance()
+{
+    zel_debug_log(2011, 8, "%s\n", "instance()");
+    if (!m_instance) {
+        m_instance = new CSettingLib;
+    }
+    return m_instance;
+}
+
+void CSettingLib::destroyInstance()
+{
+    zel_debug_log(2011, 8, "%s\n", "destroyInstance()");
+    if (m_instance) {
+        delete m_instance;
+        m_instance = nullptr;
+    } else {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_instance = %d\n", "destroyInstance()", 0);
+    }
+}
+
+CSettingLib::CSettingLib() : QObject(nullptr)
+{
+    m_listArray = static_cast<wpa_bss_info_t*>(std::malloc(288));
+    m_PCurrTime = std::malloc(8);
+    m_PCurrRemote = std::malloc(14);
+    m_PBrightness = std::malloc(56);
+    m_pData = static_cast<app_net_response_data*>(std::malloc(sizeof(app_net_response_data)));
+
+    m_brightnessTimer = new QTimer(this);
+}
+
+CSettingLib::~CSettingLib()
+{
+    static const char* const where = "CSettingLib::~CSettingLib()";
+    struct Block
+    {
+        void* block;
+        const char* format;
+    };
+    const Block blocks[] = {
+        {m_listArray, "%s, m_listArray = %d\n"}, {m_wifiAPList, "%s, m_wifiAPList = %d\n"},
+        {m_PCurrTime, "%s, m_PCurrTime = %d\n"}, {m_PCurrRemote, "%s, m_PCurrRemote = %d\n"},
+        {m_pData, "%s, m_pData = %d\n"},         {m_PBrightness, "%s, m_PBrightness = %d\n"}};
+    for (const Block& b : blocks) {
+        if (b.block) {
+            std::free(b.block);
+        } else {
+            app_errorlog_output("HMI", "LOG_ERR", b.format, where, 0);
+        }
+    }
+    m_listArray = nullptr;
+    m_wifiAPList = nullptr;
+    m_PCurrTime = nullptr;
+    m_PCurrRemote = nullptr;
+    m_pData = nullptr;
+    m_PBrightness = nullptr;
+}
+
+// ---- Registration -----------------------------------------------------------
+
+void CSettingLib::registerSoundCallBack()
+{
+    zel_debug_log(2011, 8, "%s\n", "registerSoundCallBack()");
+    app_sound_attach();
+    app_sound_register_callback(0, setting_sound_call_back);
+}
+
+void CSettingLib::registerCommonCallBack()
+{
+    zel_debug_log(2011, 8, "%s\n", "registerCommonCallBack()");
+    app_common_handle_t handle = nullptr;
+    app_common_attach(&handle);
+    m_AppCommon.store(handle);
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "registerCommonCallBack()", 0);
+        return;
+    }
+
+    zel_debug_log(2011, 8, "%s\n", "registerCommonCallBack()");
+    for (const settingcallbacks::CommonCallback& entry : settingcallbacks::commonCallbacks()) {
+        app_common_register_callback(handle, entry.eventId, entry.callback, nullptr);
+    }
+
+    getMHUBrightness();
+    emit mhuBrightnessChanged();
+    emit setRegisteCallbackFinish();
+}
+
+static void* registerWifiCallBackThread(void* bridge)
+{
+    static_cast<CSettingLib*>(bridge)->registerWifiCallBackRun();
+    pthread_exit(nullptr);
+    return nullptr;
+}
+
+void CSettingLib::registerWifiCallBack()
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setscope(&attributes, PTHREAD_SCOPE_PROCESS);
+    // The thread is never joined: let it release its resources when it ends.
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, registerWifiCallBackThread, this) != 0) {
+        // Process scope is not available everywhere; fall back to the default.
+        pthread_attr_setscope(&attributes, PTHREAD_SCOPE_SYSTEM);
+        if (pthread_create(&thread, &attributes, registerWifiCallBackThread, this) != 0) {
+            app_errorlog_output("HMI", "LOG_ERR", "%s, pthread_create = %d\n", "registerWifiCallBack()", 0);
+        }
+    }
+    pthread_attr_destroy(&attributes);
+}
+
+void CSettingLib::registerWifiCallBackRun()
+{
+    zel_debug_log(2011, 2, "%s\n", "zel_net_new()");
+    wifi_net_t handle = nullptr;
+    zel_net_new(&handle);
+    zel_debug_log(2011, 4, "%s\n", "zel_net_new()");
+    m_wifiNet.store(handle);
+
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, wifi_net_t = %d\n", "zel_net_new()", 0);
+    } else {
+        zel_debug_log(2011, 2, "%s\n", "zel_net_register_callback()");
+        zel_net_register_callback(handle, settingWifiCallBack, settingApListcallback);
+        zel_debug_log(2011, 4, "%s\n", "zel_net_register_callback()");
+        zel_debug_log(2011, 2, "%s,WIFI_STORE_SWITCH_ENABLE = %d\n", "zel_wpa_set_wifi_switch_store()", 0);
+        zel_wpa_set_wifi_switch_store(handle, 0);
+        zel_debug_log(2011, 4, "%s,WIFI_STORE_SWITCH_ENABLE = %d\n", "zel_wpa_set_wifi_switch_store()", 0);
+    }
+
+    int pending = 1;
+    if (m_battOnRecoveryPending.compare_exchange_strong(pending, 0)) {
+        recoveryWifi();
+    }
+}
+
+void CSettingLib::registerAppnetCallBack()
+{
+    zel_debug_log(2011, 2, "%s\n", "registerAppnetCallBack()");
+    app_net_handle_t handle = nullptr;
+    app_net_attach(&handle);
+    zel_debug_log(2011, 4, "%s\n", "registerAppnetCallBack()");
+    if (handle) {
+        m_AppNet.store(handle);
+        zel_debug_log(2011, 2, "%s\n", "app_net_register_callback()");
+        app_net_register_callback(handle, settingAppnetCallBack);
+        zel_debug_log(2011, 4, "%s\n", "app_net_register_callback()");
+        sendPendingThresholds();
+    }
+}
+
+void CSettingLib::sendPendingThresholds()
+{
+    QString warning, disconnect;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        warning.swap(m_pendingWarningUsage);
+        disconnect.swap(m_pendingDisConnUsage);
+    }
+    if (!warning.isEmpty()) {
+        setWarningUsage(warning);
+    }
+    if (!disconnect.isEmpty()) {
+        setDisConnUsage(disconnect);
+    }
+}
+
+// ---- Wi-Fi power handling -------------------------------------------------------
+
+void CSettingLib::recoveryWifi()
+{
+    wifi_net_t handle = m_wifiNet.load();
+    const int station = m_wifiConfig.load();
+    const int hotspot = m_wifiAPConfig.load();
+    zel_debug_log(2011, 8, "%s,m_wifiConfig = %d, m_wifiAPConfig = %d\n", "recoveryWifi()", station, hotspot);
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_wifiNet = %d\n", "recoveryWifi()", 0);
+        return;
+    }
+    zel_debug_log(2011, 2, "%s, switchValue = %d, apswitchValue = %d\n", "zel_net_total_on_off()", station,
+                  hotspot);
+    zel_net_total_on_off(handle, station, hotspot);
+    zel_debug_log(2011, 4, "%s, switchValue = %d, apswitchValue = %d\n", "zel_net_total_on_off()", station,
+                  hotspot);
+}
+
+void CSettingLib::battOnRecoveryWifi(int wifiConfig, int wifiAPConfig, int pSleepFlag)
+{
+    zel_debug_log(2011, 8, "%s,m_wifiConfig = %d,m_wifiAPConfig = %d,m_pSleepFlag = %d\n",
+                  "battOnRecoveryWifi()", wifiConfig, wifiAPConfig, pSleepFlag);
+    m_wifiConfig.store(wifiConfig);
+    m_wifiAPConfig.store(wifiAPConfig);
+    m_battOnRecoveryPending.store(pSleepFlag);
+}
+
+// ---- Service events -----------------------------------------------------------
+
+void setting_sound_call_back(snd_response_t response, snd_result_t result)
+{
+    zel_debug_log(2011, 8, "%s, response = %d,result = %d \n", "setting_sound_call_back()", response, result);
+    CSettingLib::instance()->notifyAppSoundCallBack(response, result);
+}
+
+void settingWifiCallBack(net_operate_stat_t stat)
+{
+    zel_debug_log(2011, 8, "%s, stat = %d\n", "settingWifiCallBack()", stat);
+    CSettingLib::instance()->notifyAppWifiCallBack(stat);
+}
+
+void settingApListcallback(net_operate_stat_t stat, station_info_t* list)
+{
+    zel_debug_log(2011, 8, "%s, stat = %d\n", "settingWifiCallBack()", stat);
+    CSettingLib::instance()->notifyAppWifiApListCallBack(stat, list);
+}
+
+void settingAppnetCallBack(app_net_login_callback_message_id message_id,
+                           app_net_http_response_code response_code, app_net_response_data* data)
+{
+    zel_debug_log(2011, 8, "%s, message_id = %d\n", "settingAppnetCallBack()", message_id);
+    zel_debug_log(2011, 8, "%s, response_code = %d\n", "settingAppnetCallBack()", response_code);
+    CSettingLib::instance()->notifyAppnetCallBack(message_id, response_code, data);
+}

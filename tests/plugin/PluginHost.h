@@ -1,0 +1,150 @@
+// Test fixture: loads the plug-in the way the HMI host does (dlopen, then
+// CreateAppControl with a QML engine's root context) against the simulated
+// services, and captures the host log.
+#pragma once
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <dlfcn.h>
+
+#include "hmi/HmiBackUp.h"
+#include "hmi/HostLog.h"
+#include "simsvc/SimControl.h"
+
+namespace testhost {
+
+using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
+using DestroyFn = void (*)();
+
+struct Ready
+{
+    int calls = 0;
+    void* data = nullptr;
+    int value = 0;
+    bool publishedBefore = false; // the controller was visible in the context when the callback ran
+};
+
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        hmilog::setCaptureHook([this](const hmilog::Line& line) {
+            QMutexLocker lock(&m_mutex);
+            m_lines.append(line);
+        });
+    }
+    ~LogCapture() { hmilog::setCaptureHook({}); }
+
+    QList<hmilog::Line> lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+    QStringList errors() const
+    {
+        QStringList out;
+        for (const hmilog::Line& l : lines()) {
+            if (l.kind == hmilog::Line::Error) {
+                out << l.text;
+            }
+        }
+        return out;
+    }
+    QStringList traces(int module = -1, int level = -1) const
+    {
+        QStringList out;
+        for (const hmilog::Line& l : lines()) {
+            if (l.kind == hmilog::Line::Debug && (module < 0 || l.module == module) &&
+                (level < 0 || l.level == level)) {
+                out << l.text;
+            }
+        }
+        return out;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<hmilog::Line> m_lines;
+};
+
+class Plugin
+{
+public:
+    bool load()
+    {
+        const QString path =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libsettingCtrl.so");
+        m_handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
+        if (!m_handle) {
+            qWarning("dlopen: %s", dlerror());
+            return false;
+        }
+        m_create = reinterpret_cast<CreateFn>(dlsym(m_handle, "CreateAppControl"));
+        m_destroy = reinterpret_cast<DestroyFn>(dlsym(m_handle, "DestroyAppControl"));
+        return m_create && m_destroy;
+    }
+
+    // Calls CreateAppControl and returns the published controller.
+    QObject* create(const QString& name = QStringLiteral("settingCtrl"))
+    {
+        m_name = name;
+        s_current = this;
+        m_create(m_engine.rootContext(), name, &Plugin::readyCallback, &m_ready);
+        return controller();
+    }
+
+    void destroy() { m_destroy(); }
+
+    QObject* controller() const { return m_engine.rootContext()->contextProperty(m_name).value<QObject*>(); }
+    const Ready& ready() const { return m_ready; }
+    void* readyData() { return &m_ready; }
+    QQmlEngine& engine() { return m_engine; }
+    void* symbol(const char* name) const { return dlsym(m_handle, name); }
+
+private:
+    static void readyCallback(void* data, int value)
+    {
+        auto* ready = static_cast<Ready*>(data);
+        ++ready->calls;
+        ready->data = data;
+        ready->value = value;
+        ready->publishedBefore = s_current && s_current->controller() != nullptr;
+    }
+
+    static inline Plugin* s_current = nullptr;
+    void* m_handle = nullptr;
+    CreateFn m_create = nullptr;
+    DestroyFn m_destroy = nullptr;
+    QQmlEngine m_engine;
+    QString m_name;
+    Ready m_ready;
+};
+
+// The function names of a journal, in order.
+inline QStringList names(const QList<simsvc::Call>& calls)
+{
+    QStringList out;
+    for (const simsvc::Call& c : calls) {
+        out << c.fn;
+    }
+    return out;
+}
+
+// Runs the GUI event loop until the services are idle and queued events are done.
+inline void settle(int rounds = 3)
+{
+    for (int i = 0; i < rounds; ++i) {
+        simsvc::waitIdle();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+} // namespace testhost
