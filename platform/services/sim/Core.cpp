@@ -79,8 +79,8 @@ core::Worker& worker(Service service)
 
 QString deliver(Service service, const QString& event, const QVariantList& args, bool wait, bool strict)
 {
-    const core::EventSpec* spec = core::findEvent(service, event);
-    if (spec == nullptr)
+    const core::EventInfo* info = core::findEvent(service, event);
+    if (info == nullptr)
         return QStringLiteral("%1 service: unknown event \"%2\" (known: %3)")
             .arg(serviceName(service), event, events(service).join(QStringLiteral(", ")));
     Registered reg;
@@ -94,13 +94,13 @@ QString deliver(Service service, const QString& event, const QVariantList& args,
                             .arg(serviceName(service), event)
                       : QString();
     auto converted = std::make_shared<Args>();
-    const QString error = core::convertArgs(*spec, args, converted.get());
+    const QString error = core::convertArgs(*info, args, converted.get());
     if (!error.isEmpty())
         return QStringLiteral("%1 service: %2").arg(serviceName(service), error);
-    auto task = [service, spec, reg, converted, event] {
-        spec->invoke(reg.fn, reg.user, *converted);
-        if (spec->after)
-            spec->after(*converted);
+    auto task = [service, info, reg, converted, event] {
+        info->invoke(reg.fn, reg.user, *converted);
+        if (info->after)
+            info->after(*converted);
         std::shared_ptr<Args> previous;
         State& st = state();
         std::lock_guard<std::mutex> lock(st.mutex);
@@ -141,7 +141,7 @@ namespace core {
 int call(Service service, const char* fn, const QVariantList& args, std::initializer_list<void*> outs)
 {
     const QString name = QString::fromLatin1(fn);
-    const FnSpec* spec = findFunction(service, name);
+    const FnInfo* info = findFunction(service, name);
     QVariant answer;
     bool answered = false;
     bool automatic = false;
@@ -159,9 +159,9 @@ int call(Service service, const char* fn, const QVariantList& args, std::initial
     }
     if (automatic)
         runAutomatic(service, name, args);
-    if (!answered || spec == nullptr)
+    if (!answered || info == nullptr)
         return 0;
-    return applyAnswer(*spec, answer, std::vector<void*>(outs));
+    return applyAnswer(*info, answer, std::vector<void*>(outs));
 }
 
 QVariant secret()
@@ -289,17 +289,17 @@ QList<Call> peekCalls(Service service)
 QStringList functions(Service service)
 {
     QStringList names;
-    for (const core::FnSpec& spec : core::functionTable(service))
-        names << spec.name;
+    for (const core::FnInfo& info : core::functionTable(service))
+        names << info.name;
     return names;
 }
 
 QString setAnswer(Service service, const QString& fn, const QVariant& value)
 {
-    const core::FnSpec* spec = core::findFunction(service, fn);
-    if (spec == nullptr)
+    const core::FnInfo* info = core::findFunction(service, fn);
+    if (info == nullptr)
         return QStringLiteral("%1 service: unknown function \"%2\"").arg(serviceName(service), fn);
-    const QString error = core::checkAnswer(*spec, value);
+    const QString error = core::checkAnswer(*info, value);
     if (!error.isEmpty())
         return QStringLiteral("%1 service: %2").arg(serviceName(service), error);
     core::storeAnswer(service, fn, value);
@@ -316,8 +316,8 @@ void clearAnswer(Service service, const QString& fn)
 QStringList events(Service service)
 {
     QStringList names;
-    for (const core::EventSpec& spec : core::eventTable(service))
-        names << spec.name;
+    for (const core::EventInfo& info : core::eventTable(service))
+        names << info.name;
     return names;
 }
 

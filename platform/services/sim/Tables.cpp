@@ -18,21 +18,21 @@ namespace core {
 
 namespace {
 
-FnSpec ret(const char* name)
+FnInfo ret(const char* name)
 {
-    return FnSpec{QString::fromLatin1(name), {}, true};
+    return FnInfo{QString::fromLatin1(name), {}, true};
 }
 
-FnSpec outs(const char* name, std::vector<OutSpec> o)
+FnInfo outs(const char* name, std::vector<OutForm> o)
 {
-    return FnSpec{QString::fromLatin1(name), std::move(o), true};
+    return FnInfo{QString::fromLatin1(name), std::move(o), true};
 }
 
-const OutSpec kInt{Out::Int, 4};
-const OutSpec kDouble{Out::Double, 8};
-const OutSpec kHandle{Out::Handle, 0};
+const OutForm kInt{Out::Int, 4};
+const OutForm kDouble{Out::Double, 8};
+const OutForm kHandle{Out::Handle, 0};
 
-std::vector<FnSpec> commonFunctions()
+std::vector<FnInfo> commonFunctions()
 {
     return {
         outs("app_common_attach", {kHandle}),
@@ -99,9 +99,9 @@ std::vector<FnSpec> commonFunctions()
     };
 }
 
-std::vector<FnSpec> soundFunctions()
+std::vector<FnInfo> soundFunctions()
 {
-    std::vector<FnSpec> t{
+    std::vector<FnInfo> t{
         ret("app_sound_attach"),
         ret("app_sound_register_callback"),
         ret("app_sound_set_param_value"),
@@ -119,7 +119,7 @@ std::vector<FnSpec> soundFunctions()
     return t;
 }
 
-std::vector<FnSpec> netFunctions()
+std::vector<FnInfo> netFunctions()
 {
     return {
         outs("app_net_attach", {kHandle}),
@@ -135,7 +135,7 @@ std::vector<FnSpec> netFunctions()
     };
 }
 
-std::vector<FnSpec> wifiFunctions()
+std::vector<FnInfo> wifiFunctions()
 {
     return {
         outs("zel_net_new", {kHandle}),
@@ -164,7 +164,7 @@ std::vector<FnSpec> wifiFunctions()
     };
 }
 
-std::vector<FnSpec> processFunctions()
+std::vector<FnInfo> processFunctions()
 {
     return {ret("zel_cas_get_proc_state"), ret("zel_cas_start_proc_async")};
 }
@@ -176,20 +176,20 @@ int index(Service s)
 
 } // namespace
 
-const std::vector<FnSpec>& functionTable(Service service)
+const std::vector<FnInfo>& functionTable(Service service)
 {
     // Never destroyed: service threads may still use it while the process exits.
-    static const std::vector<FnSpec>* tables = new std::vector<FnSpec>[5] {
+    static const std::vector<FnInfo>* tables = new std::vector<FnInfo>[5] {
         soundFunctions(), commonFunctions(), netFunctions(), wifiFunctions(), processFunctions()
     };
     return tables[index(service)];
 }
 
-const FnSpec* findFunction(Service service, const QString& fn)
+const FnInfo* findFunction(Service service, const QString& fn)
 {
-    for (const FnSpec& spec : functionTable(service)) {
-        if (spec.name == fn)
-            return &spec;
+    for (const FnInfo& info : functionTable(service)) {
+        if (info.name == fn)
+            return &info;
     }
     return nullptr;
 }
@@ -284,7 +284,7 @@ QString checkBytes(const QVariant& v, int size, const QString& what)
     return QString();
 }
 
-QString checkOut(const OutSpec& out, const QVariant& v, const QString& what)
+QString checkOut(const OutForm& out, const QVariant& v, const QString& what)
 {
     switch (out.kind) {
     case Out::Int:
@@ -373,7 +373,7 @@ void writeBytes(void* dst, int size, const QByteArray& bytes)
 }
 
 // Returns -1 when a null handle was written.
-int writeOut(const OutSpec& out, const QVariant& v, void* p, void* p2)
+int writeOut(const OutForm& out, const QVariant& v, void* p, void* p2)
 {
     qint64 i = 0;
     double d = 0;
@@ -437,49 +437,49 @@ int writeOut(const OutSpec& out, const QVariant& v, void* p, void* p2)
 
 } // namespace
 
-QString checkAnswer(const FnSpec& spec, const QVariant& value)
+QString checkAnswer(const FnInfo& info, const QVariant& value)
 {
-    if (!spec.answerable)
-        return QStringLiteral("%1 takes no answer").arg(spec.name);
-    if (spec.outs.empty())
+    if (!info.answerable)
+        return QStringLiteral("%1 takes no answer").arg(info.name);
+    if (info.outs.empty())
         return checkInt(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                        spec.name + QStringLiteral(" result"));
-    if (spec.outs.size() == 1)
-        return checkOut(spec.outs.front(), value, spec.name);
+                        info.name + QStringLiteral(" result"));
+    if (info.outs.size() == 1)
+        return checkOut(info.outs.front(), value, info.name);
     if (value.userType() != QMetaType::QVariantList)
         return QStringLiteral("%1: a list of %2 values (one per out-parameter) is expected, got %3")
-            .arg(spec.name)
-            .arg(spec.outs.size())
+            .arg(info.name)
+            .arg(info.outs.size())
             .arg(typeName(value));
     const QVariantList list = value.toList();
-    if (size_t(list.size()) != spec.outs.size())
+    if (size_t(list.size()) != info.outs.size())
         return QStringLiteral("%1: %2 values are expected, got %3")
-            .arg(spec.name)
-            .arg(spec.outs.size())
+            .arg(info.name)
+            .arg(info.outs.size())
             .arg(list.size());
     for (int i = 0; i < list.size(); ++i) {
         if (isNullValue(list.at(i)))
             continue; // leaves that out-parameter untouched
         const QString e =
-            checkOut(spec.outs[size_t(i)], list.at(i), QStringLiteral("%1[%2]").arg(spec.name).arg(i));
+            checkOut(info.outs[size_t(i)], list.at(i), QStringLiteral("%1[%2]").arg(info.name).arg(i));
         if (!e.isEmpty())
             return e;
     }
     return QString();
 }
 
-int applyAnswer(const FnSpec& spec, const QVariant& value, const std::vector<void*>& outs)
+int applyAnswer(const FnInfo& info, const QVariant& value, const std::vector<void*>& outs)
 {
-    if (spec.outs.empty()) {
+    if (info.outs.empty()) {
         qint64 i = 0;
         toInteger(value, &i);
         return int(i);
     }
-    const QVariantList values = spec.outs.size() == 1 ? QVariantList{value} : value.toList();
+    const QVariantList values = info.outs.size() == 1 ? QVariantList{value} : value.toList();
     int result = 0;
     size_t slot = 0;
-    for (size_t i = 0; i < spec.outs.size() && i < size_t(values.size()); ++i) {
-        const OutSpec& out = spec.outs[i];
+    for (size_t i = 0; i < info.outs.size() && i < size_t(values.size()); ++i) {
+        const OutForm& out = info.outs[i];
         const size_t width = out.kind == Out::RecordArray ? 2 : 1;
         if (slot + width > outs.size())
             break;
@@ -568,9 +568,9 @@ template <class... A, size_t... I> void callPlain(RawCallback fn, Args& a, std::
 }
 
 // An event whose callback takes A... followed by the registration's user data.
-template <class... A> EventSpec withUser(int id)
+template <class... A> EventInfo withUser(int id)
 {
-    EventSpec e;
+    EventInfo e;
     e.name = QString::number(id);
     e.types = {ArgTraits<A>::type()...};
     e.invoke = [](RawCallback fn, void* user, Args& a) {
@@ -579,9 +579,9 @@ template <class... A> EventSpec withUser(int id)
     return e;
 }
 
-template <class... A> EventSpec plain(const char* name)
+template <class... A> EventInfo plain(const char* name)
 {
-    EventSpec e;
+    EventInfo e;
     e.name = QString::fromLatin1(name);
     e.types = {ArgTraits<A>::type()...};
     e.invoke = [](RawCallback fn, void*, Args& a) {
@@ -591,7 +591,7 @@ template <class... A> EventSpec plain(const char* name)
 }
 
 // In the order the plug-in registers them.
-std::vector<EventSpec> commonEvents()
+std::vector<EventInfo> commonEvents()
 {
     return {
         withUser<int, int>(APP_COMM_EVT_CAN_MODE),
@@ -630,9 +630,9 @@ std::vector<EventSpec> commonEvents()
     };
 }
 
-std::vector<EventSpec> wifiEvents()
+std::vector<EventInfo> wifiEvents()
 {
-    EventSpec aplist = plain<int, station_info_t*>("aplist");
+    EventInfo aplist = plain<int, station_info_t*>("aplist");
     // A client list delivered with HMI_WIFI_AP_STATION_LIST belongs to the
     // receiver, which releases it with free(); any other list is released
     // here once the callback returned.
@@ -647,21 +647,21 @@ std::vector<EventSpec> wifiEvents()
 
 } // namespace
 
-const std::vector<EventSpec>& eventTable(Service service)
+const std::vector<EventInfo>& eventTable(Service service)
 {
     // Never destroyed: service threads may still use it while the process exits.
-    static const std::vector<EventSpec>* tables = new std::vector<EventSpec>[5] {
+    static const std::vector<EventInfo>* tables = new std::vector<EventInfo>[5] {
         {plain<int, int>("sound")}, commonEvents(), {plain<int, int, app_net_response_data*>("net")},
             wifiEvents(), {},
     };
     return tables[index(service)];
 }
 
-const EventSpec* findEvent(Service service, const QString& event)
+const EventInfo* findEvent(Service service, const QString& event)
 {
-    for (const EventSpec& spec : eventTable(service)) {
-        if (spec.name == event)
-            return &spec;
+    for (const EventInfo& info : eventTable(service)) {
+        if (info.name == event)
+            return &info;
     }
     return nullptr;
 }
@@ -772,17 +772,17 @@ QString convertOne(const ArgType& type, const QVariant& v, Arg* a, const QString
 
 } // namespace
 
-QString convertArgs(const EventSpec& spec, const QVariantList& values, Args* out)
+QString convertArgs(const EventInfo& info, const QVariantList& values, Args* out)
 {
-    if (size_t(values.size()) != spec.types.size())
+    if (size_t(values.size()) != info.types.size())
         return QStringLiteral("event %1: %2 arguments are expected, got %3")
-            .arg(spec.name)
-            .arg(spec.types.size())
+            .arg(info.name)
+            .arg(info.types.size())
             .arg(values.size());
-    Args args(spec.types.size());
-    for (size_t i = 0; i < spec.types.size(); ++i) {
-        const QString e = convertOne(spec.types[i], values.at(int(i)), &args[i],
-                                     QStringLiteral("event %1 argument %2").arg(spec.name).arg(i + 1));
+    Args args(info.types.size());
+    for (size_t i = 0; i < info.types.size(); ++i) {
+        const QString e = convertOne(info.types[i], values.at(int(i)), &args[i],
+                                     QStringLiteral("event %1 argument %2").arg(info.name).arg(i + 1));
         if (!e.isEmpty())
             return e;
     }

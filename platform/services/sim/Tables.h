@@ -34,26 +34,26 @@ enum class Out
     Handle,      // handle*; only a null handle can be answered
 };
 
-struct OutSpec
+struct OutForm
 {
     Out kind;
     int size;
 };
 
-struct FnSpec
+struct FnInfo
 {
     QString name;
-    std::vector<OutSpec> outs; // empty: the answer is the result
+    std::vector<OutForm> outs; // empty: the answer is the result
     bool answerable = true;    // false: no answer can be set (registration)
 };
 
-const std::vector<FnSpec>& functionTable(Service service);
-const FnSpec* findFunction(Service service, const QString& fn);
+const std::vector<FnInfo>& functionTable(Service service);
+const FnInfo* findFunction(Service service, const QString& fn);
 
-// Error text (empty when `value` is an acceptable answer for `spec`).
-QString checkAnswer(const FnSpec& spec, const QVariant& value);
+// Error text (empty when `value` is an acceptable answer for `info`).
+QString checkAnswer(const FnInfo& info, const QVariant& value);
 // Writes a checked answer; returns the function's result.
-int applyAnswer(const FnSpec& spec, const QVariant& value, const std::vector<void*>& outs);
+int applyAnswer(const FnInfo& info, const QVariant& value, const std::vector<void*>& outs);
 
 // ---- Callback arguments --------------------------------------------------------
 enum class ArgKind
@@ -92,7 +92,7 @@ struct Arg
 
 using Args = std::vector<Arg>;
 
-struct EventSpec
+struct EventInfo
 {
     QString name;
     std::vector<ArgType> types;
@@ -101,11 +101,11 @@ struct EventSpec
     std::function<void(Args&)> after;
 };
 
-const std::vector<EventSpec>& eventTable(Service service);
-const EventSpec* findEvent(Service service, const QString& event);
+const std::vector<EventInfo>& eventTable(Service service);
+const EventInfo* findEvent(Service service, const QString& event);
 
 // Converts `values` to the event's arguments; error text on a wrong count or form.
-QString convertArgs(const EventSpec& spec, const QVariantList& values, Args* out);
+QString convertArgs(const EventInfo& info, const QVariantList& values, Args* out);
 
 // ---- Value form helpers ------------------------------------------------------
 bool isNullValue(const QVariant& v);
