@@ -95,6 +95,9 @@ public:
     QTimer* m_brightnessTimer = nullptr;
 
 private:
+    void sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
+                       const QString& value, QString* pending);
+
     std::mutex m_pendingMutex;
     QString m_pendingWarningUsage; // guarded by m_pendingMutex
     QString m_pendingDisConnUsage; // guarded by m_pendingMutex

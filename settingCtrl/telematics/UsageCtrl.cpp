@@ -27,38 +27,34 @@ QString CSettingCtrl::getDisConnUsage()
     return m_disConnUsage;
 }
 
-void CSettingLib::setWarningUsage(QString value)
+void CSettingLib::sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
+                                const QString& value, QString* pending)
 {
     app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "setWarningUsage()", static_cast<void*>(handle));
+    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", method, static_cast<void*>(handle));
     if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "setWarningUsage()", 0);
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", method, 0);
         // Sent as soon as the telematics service is attached.
         std::lock_guard<std::mutex> lock(m_pendingMutex);
-        m_pendingWarningUsage = value;
+        *pending = value;
         return;
     }
     const double mb = value.toDouble();
-    zel_debug_log(2011, 2, "%s, value = %f\n", "app_net_flow_alert_set()", mb);
-    app_net_flow_alert_set(handle, mb);
-    zel_debug_log(2011, 4, "%s, value = %f\n", "app_net_flow_alert_set()", mb);
+    zel_debug_log(2011, 2, "%s, value = %f\n", call, mb);
+    send(handle, mb);
+    zel_debug_log(2011, 4, "%s, value = %f\n", call, mb);
+}
+
+void CSettingLib::setWarningUsage(QString value)
+{
+    sendThreshold("setWarningUsage()", "app_net_flow_alert_set()", app_net_flow_alert_set, value,
+                  &m_pendingWarningUsage);
 }
 
 void CSettingLib::setDisConnUsage(QString value)
 {
-    app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "setDisConnUsage()", static_cast<void*>(handle));
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "setDisConnUsage()", 0);
-        // Sent as soon as the telematics service is attached.
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
-        m_pendingDisConnUsage = value;
-        return;
-    }
-    const double mb = value.toDouble();
-    zel_debug_log(2011, 2, "%s, value = %f\n", "app_net_flow_disconnect_set()", mb);
-    app_net_flow_disconnect_set(handle, mb);
-    zel_debug_log(2011, 4, "%s, value = %f\n", "app_net_flow_disconnect_set()", mb);
+    sendThreshold("setDisConnUsage()", "app_net_flow_disconnect_set()", app_net_flow_disconnect_set, value,
+                  &m_pendingDisConnUsage);
 }
 
 void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id messageId,
