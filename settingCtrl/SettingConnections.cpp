@@ -153,7 +153,7 @@ const Row kRows[] = {
     {108, End::Worker, SIGNAL(apListChanged(int)), End::Controller, SLOT(slot_apListChanged(int)), Queued},
     {109, End::Worker, SIGNAL(apSSIDChanged(QString)), End::Controller, SLOT(slot_apSSIDChanged(QString)), Queued},
     {110, End::Worker, SIGNAL(aPPasswdChanged(QString)), End::Controller, SLOT(slot_wifiAPPasswdChanged(QString)), Queued},
-    {111, End::Worker, SIGNAL(internetDNSChanged(QString)), End::Controller, SLOT(internetDNSChanged(QString)), Queued},
+    {111, End::Worker, SIGNAL(internetDNSChanged(QString)), End::Controller, SIGNAL(internetDNSChanged(QString)), Queued},
     {112, End::Controller, SIGNAL(disableWifiSignal()), End::Worker, SLOT(slot_disableWifi()), Queued},
     {113, End::Controller, SIGNAL(recoveryWifiSignal()), End::Worker, SLOT(slot_recoveryWifi()), Queued},
     {114, End::Bridge, SIGNAL(currConnWifiSSIDChanged(QString,QString)), End::Controller, SLOT(wifiClientConnSSIDEvent(QString)), Auto},

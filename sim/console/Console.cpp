@@ -1,0 +1,901 @@
+#include "console/Console.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QQmlContext>
+#include <QStringList>
+#include <limits>
+
+#include "console/ConsoleApp.h"
+#include "console/Json.h"
+#include "console/LogBuffer.h"
+#include "console/Secrets.h"
+#include "console/SimForms.h"
+#include "hmi/HmiBackUp.h"
+#include "hmi/ListModel.h"
+#include "simsvc/SimControl.h"
+
+namespace console {
+
+namespace {
+
+int* g_readyCalls = nullptr;
+void** g_readyGot = nullptr;
+int* g_readyValue = nullptr;
+
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+constexpr int kMaxSettleMs = 3600 * 1000;
+
+// Names from a script shown in error texts, cut to a readable length.
+QString clip(const QString& text)
+{
+    return text.size() > 80 ? text.left(80) + QStringLiteral("...") : text;
+}
+
+QJsonObject ok()
+{
+    return QJsonObject{{QStringLiteral("ok"), true}};
+}
+
+QJsonObject fail(const QString& error)
+{
+    return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
+}
+
+// Compact JSON with "ok" first (and "error" next), the rest in key order.
+QByteArray serialize(QJsonObject object)
+{
+    QByteArray head = "{\"ok\":";
+    head += object.value(QStringLiteral("ok")).toBool() ? "true" : "false";
+    object.remove(QStringLiteral("ok"));
+    if (object.contains(QStringLiteral("error"))) {
+        const QByteArray error =
+            QJsonDocument(QJsonArray{object.value(QStringLiteral("error"))}).toJson(QJsonDocument::Compact);
+        head += ",\"error\":" + error.mid(1, error.size() - 2);
+        object.remove(QStringLiteral("error"));
+    }
+    if (object.isEmpty())
+        return head + '}';
+    const QByteArray rest = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return head + ',' + rest.mid(1);
+}
+
+// Field readers: false (with an error text) when the field has the wrong type
+// or, for the required ones, is missing.
+bool needString(const QJsonObject& r, const QString& key, QString* out, QString* error)
+{
+    const QJsonValue v = r.value(key);
+    if (v.isUndefined()) {
+        *error = QStringLiteral("missing field \"%1\" (a string)").arg(key);
+        return false;
+    }
+    if (!v.isString()) {
+        *error = QStringLiteral("field \"%1\" must be a string, got %2").arg(key, jsonKind(v));
+        return false;
+    }
+    *out = v.toString();
+    return true;
+}
+
+bool optString(const QJsonObject& r, const QString& key, QString* out, QString* error)
+{
+    return !r.contains(key) || needString(r, key, out, error);
+}
+
+bool optBool(const QJsonObject& r, const QString& key, bool* out, bool* present, QString* error)
+{
+    const QJsonValue v = r.value(key);
+    *present = !v.isUndefined();
+    if (!*present)
+        return true;
+    if (!v.isBool()) {
+        *error = QStringLiteral("field \"%1\" must be a boolean, got %2").arg(key, jsonKind(v));
+        return false;
+    }
+    *out = v.toBool();
+    return true;
+}
+
+bool optInt(const QJsonObject& r, const QString& key, qint64 lo, qint64 hi, qint64* out, bool* present,
+            QString* error)
+{
+    const QJsonValue v = r.value(key);
+    *present = !v.isUndefined();
+    if (!*present)
+        return true;
+    qint64 i = 0;
+    if (!jsonToInteger(v, &i) || i < lo || i > hi) {
+        *error = QStringLiteral("field \"%1\" must be an integer %2..%3, got %4")
+                     .arg(key)
+                     .arg(lo)
+                     .arg(hi)
+                     .arg(v.isDouble() ? QStringLiteral("a number out of range or not whole") : jsonKind(v));
+        return false;
+    }
+    *out = i;
+    return true;
+}
+
+bool optArray(const QJsonObject& r, const QString& key, QJsonArray* out, QString* error)
+{
+    const QJsonValue v = r.value(key);
+    if (v.isUndefined())
+        return true;
+    if (!v.isArray()) {
+        *error = QStringLiteral("field \"%1\" must be an array, got %2").arg(key, jsonKind(v));
+        return false;
+    }
+    *out = v.toArray();
+    return true;
+}
+
+bool needService(const QJsonObject& r, simsvc::Service* service, QString* error)
+{
+    QString name;
+    if (!needString(r, QStringLiteral("service"), &name, error))
+        return false;
+    if (!simsvc::serviceFromName(name, service)) {
+        *error = QStringLiteral("unknown service \"%1\" (known: sound, common, net, wifi, process)")
+                     .arg(clip(name));
+        return false;
+    }
+    return true;
+}
+
+// The controller's own members: everything QObject itself declares is left out.
+bool ownMethod(const QMetaMethod& m)
+{
+    return m.methodIndex() >= QObject::staticMetaObject.methodCount();
+}
+
+struct HostMethod
+{
+    const char* name;
+    int arity; // 0, or 1 (a bool passed as int)
+};
+
+// Public methods of the controller that QML cannot see; reached through the
+// meta-object when they are there, else through the plug-in's exports
+// settingCtrl_host_<name>.
+const HostMethod kHostMethods[] = {
+    {"setBTSwitchStatus", 1},       {"setBTAutoSwitchState", 1},         {"ign_pSleepOut", 0},
+    {"setLineDiagIphoneActive", 1}, {"setLineDiagAndroidAutoActive", 1},
+};
+
+const HostMethod* findHostMethod(const QString& name)
+{
+    for (const HostMethod& h : kHostMethods) {
+        if (name == QLatin1String(h.name))
+            return &h;
+    }
+    return nullptr;
+}
+
+QJsonValue propertyValue(QObject* object, const QMetaProperty& p)
+{
+    if (isSecretProperty(QString::fromLatin1(p.name())))
+        return QStringLiteral("***");
+    const QVariant v = p.read(object);
+    if (!v.isValid())
+        return QJsonValue(QJsonValue::Null);
+    if (p.userType() == QMetaType::QVariant)
+        return variantToJson(v);
+    return metaToJson(v.userType(), v.constData());
+}
+
+QString methodKind(const QMetaMethod& m)
+{
+    switch (m.methodType()) {
+    case QMetaMethod::Signal:
+        return QStringLiteral("signal");
+    case QMetaMethod::Slot:
+        return QStringLiteral("slot");
+    case QMetaMethod::Method:
+        return QStringLiteral("invokable");
+    case QMetaMethod::Constructor:
+        return QStringLiteral("constructor");
+    }
+    return QString();
+}
+
+} // namespace
+
+Console::Console(ConsoleApp* app, const Options& options) : m_app(app), m_options(options)
+{
+    m_engine = new QQmlEngine;
+    auto add = [this](const char* name, QJsonObject (Console::*fn)(const QJsonObject&)) {
+        m_ops.append(
+            {QString::fromLatin1(name), [this, fn](const QJsonObject& r) { return (this->*fn)(r); }});
+    };
+    add("start", &Console::opStart);
+    add("destroy", &Console::opDestroy);
+    add("get", &Console::opGet);
+    add("set", &Console::opSet);
+    add("call", &Console::opCall);
+    add("signals", &Console::opSignals);
+    add("model", &Console::opModel);
+    add("inject", &Console::opInject);
+    add("calls", &Console::opCalls);
+    add("answer", &Console::opAnswer);
+    add("process", &Console::opProcess);
+    add("mode", &Console::opMode);
+    add("settle", &Console::opSettle);
+    add("dump", &Console::opDump);
+    add("log", &Console::opLog);
+    add("file", &Console::opFile);
+    add("quit", &Console::opQuit);
+    add("help", &Console::opHelp);
+    add("registered", &Console::opRegistered);
+    add("functions", &Console::opFunctions);
+    add("reset", &Console::opReset);
+    add("describe", &Console::opDescribe);
+}
+
+Console::~Console()
+{
+    m_recorder.attach(nullptr);
+    delete m_engine;
+}
+
+QByteArray Console::oversizeAnswer()
+{
+    return serialize(fail(QStringLiteral("line longer than %1 bytes; skipped").arg(1 << 20)));
+}
+
+QByteArray Console::handleLine(const QByteArray& line)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return serialize(fail(QStringLiteral("malformed JSON: %1 at offset %2")
+                                  .arg(parseError.errorString())
+                                  .arg(parseError.offset)));
+    if (!doc.isObject())
+        return serialize(fail(QStringLiteral("a command must be a JSON object")));
+    const QJsonObject request = doc.object();
+    QJsonObject answer = execute(request);
+    if (request.contains(QStringLiteral("id")))
+        answer.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));
+    return serialize(answer);
+}
+
+QJsonObject Console::execute(const QJsonObject& request)
+{
+    QString op;
+    QString error;
+    if (!needString(request, QStringLiteral("op"), &op, &error))
+        return fail(error);
+    for (const auto& entry : m_ops) {
+        if (entry.first == op)
+            return entry.second(request);
+    }
+    QStringList known;
+    for (const auto& entry : m_ops)
+        known << entry.first;
+    return fail(
+        QStringLiteral("unknown op \"%1\" (known: %2)").arg(clip(op), known.join(QStringLiteral(", "))));
+}
+
+QObject* Console::controller(QString* error) const
+{
+    if (!m_plugin.loaded()) {
+        *error = QStringLiteral("no controller: send {\"op\":\"start\"} first");
+        return nullptr;
+    }
+    QObject* object = m_engine->rootContext()->contextProperty(m_name).value<QObject*>();
+    if (!object)
+        *error = QStringLiteral("no controller is published as \"%1\"").arg(clip(m_name));
+    return object;
+}
+
+QJsonObject Console::settleAnswer(QJsonObject answer)
+{
+    QString error;
+    if (!m_app->settle(0, m_options.settleTimeoutMs, &error)) {
+        answer.insert(QStringLiteral("ok"), false);
+        answer.insert(QStringLiteral("error"), error);
+    }
+    return answer;
+}
+
+void Console::readyCallback(void* data, int value)
+{
+    // The data pointer is only compared, never followed.
+    if (g_readyCalls)
+        ++*g_readyCalls;
+    if (g_readyGot)
+        *g_readyGot = data;
+    if (g_readyValue)
+        *g_readyValue = value;
+}
+
+// ---- Plug-in entry points ---------------------------------------------------
+
+QJsonObject Console::opStart(const QJsonObject& r)
+{
+    QString error;
+    QString name = QStringLiteral("settingCtrl");
+    if (!optString(r, QStringLiteral("name"), &name, &error))
+        return fail(error);
+    if (name.isEmpty())
+        return fail(QStringLiteral("field \"name\" must not be empty"));
+    if (!m_plugin.load(m_options.pluginPath, &error))
+        return fail(error);
+    m_name = name;
+    m_ready = Ready();
+    g_readyCalls = &m_ready.calls;
+    g_readyGot = &m_ready.data;
+    g_readyValue = &m_ready.value;
+    m_plugin.create()(m_engine->rootContext(), name, &Console::readyCallback, &m_ready);
+
+    QJsonObject answer = ok();
+    if (m_ready.calls > 0) {
+        QJsonValue data;
+        if (m_ready.data == &m_ready)
+            data = QStringLiteral("data");
+        else if (m_ready.data == nullptr)
+            data = QJsonValue(QJsonValue::Null);
+        else
+            data = QStringLiteral("other");
+        answer.insert(QStringLiteral("ready"), QJsonArray{data, m_ready.value});
+    } else {
+        answer.insert(QStringLiteral("ready"), QJsonValue(QJsonValue::Null));
+    }
+    answer.insert(QStringLiteral("readyCalls"), m_ready.calls);
+    QObject* object = m_engine->rootContext()->contextProperty(name).value<QObject*>();
+    answer.insert(QStringLiteral("published"), object != nullptr);
+    if (object && object != m_recorder.attached())
+        m_recorder.attach(object);
+    return settleAnswer(answer);
+}
+
+QJsonObject Console::opDestroy(const QJsonObject&)
+{
+    if (!m_plugin.loaded())
+        return fail(QStringLiteral("the plug-in is not loaded: send {\"op\":\"start\"} first"));
+    m_plugin.destroy()();
+    return ok();
+}
+
+// ---- Controller -------------------------------------------------------------
+
+QJsonObject Console::opGet(const QJsonObject& r)
+{
+    QString error, name;
+    if (!needString(r, QStringLiteral("name"), &name, &error))
+        return fail(error);
+    QObject* object = controller(&error);
+    if (!object)
+        return fail(error);
+    const QMetaObject* meta = object->metaObject();
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    if (index < 0 || name.isEmpty())
+        return fail(QStringLiteral("unknown property \"%1\"").arg(clip(name)));
+    const QMetaProperty p = meta->property(index);
+    if (!p.isReadable())
+        return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("value"), propertyValue(object, p));
+    return answer;
+}
+
+QJsonObject Console::opSet(const QJsonObject& r)
+{
+    QString error, name;
+    if (!needString(r, QStringLiteral("name"), &name, &error))
+        return fail(error);
+    if (!r.contains(QStringLiteral("value")))
+        return fail(QStringLiteral("missing field \"value\""));
+    QObject* object = controller(&error);
+    if (!object)
+        return fail(error);
+    const QMetaObject* meta = object->metaObject();
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    if (index < 0 || name.isEmpty())
+        return fail(QStringLiteral("unknown property \"%1\"").arg(clip(name)));
+    const QMetaProperty p = meta->property(index);
+    if (!p.isWritable())
+        return fail(QStringLiteral("property \"%1\" is read-only").arg(name));
+    MetaValue value;
+    if (!jsonToMeta(r.value(QStringLiteral("value")), p.userType(), &value, &error))
+        return fail(QStringLiteral("property \"%1\": %2").arg(name, error));
+    if (!p.write(object, value.variant()))
+        return fail(QStringLiteral("writing property \"%1\" failed").arg(name));
+    return ok();
+}
+
+QJsonObject Console::callHostMethod(const QString& name, const QJsonArray& args, bool* handled)
+{
+    *handled = false;
+    const HostMethod* host = findHostMethod(name);
+    if (!host)
+        return QJsonObject();
+    *handled = true;
+    if (args.size() != host->arity)
+        return fail(
+            QStringLiteral("%1 takes %2 argument(s), got %3").arg(name).arg(host->arity).arg(args.size()));
+    const QByteArray symbol = "settingCtrl_host_" + name.toLatin1();
+    void* fn = m_plugin.symbol(symbol.constData());
+    if (!fn)
+        return fail(
+            QStringLiteral("%1 is not reachable: the controller's meta-object has no such method and the "
+                           "plug-in does not export %2")
+                .arg(name, QString::fromLatin1(symbol)));
+    if (host->arity == 0) {
+        reinterpret_cast<void (*)()>(fn)();
+    } else {
+        int v = 0;
+        qint64 i = 0;
+        if (args.at(0).isBool())
+            v = args.at(0).toBool() ? 1 : 0;
+        else if (jsonToInteger(args.at(0), &i) && (i == 0 || i == 1))
+            v = int(i);
+        else
+            return fail(QStringLiteral("%1 argument 0: a boolean is expected, got %2")
+                            .arg(name, jsonKind(args.at(0))));
+        reinterpret_cast<void (*)(int)>(fn)(v);
+    }
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("value"), QJsonValue(QJsonValue::Null));
+    return answer;
+}
+
+QJsonObject Console::opCall(const QJsonObject& r)
+{
+    QString error, name;
+    QJsonArray args;
+    if (!needString(r, QStringLiteral("name"), &name, &error) ||
+        !optArray(r, QStringLiteral("args"), &args, &error))
+        return fail(error);
+    QObject* object = controller(&error);
+    if (!object)
+        return fail(error);
+    const bool isHost = findHostMethod(name) != nullptr;
+    const QMetaObject* meta = object->metaObject();
+    QList<QMetaMethod> byName;
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (!ownMethod(m) || m.methodType() == QMetaMethod::Signal ||
+            m.methodType() == QMetaMethod::Constructor)
+            continue;
+        if (m.access() != QMetaMethod::Public && !isHost)
+            continue;
+        if (QString::fromLatin1(m.name()) == name)
+            byName.append(m);
+    }
+    if (byName.isEmpty()) {
+        bool handled = false;
+        QJsonObject answer = callHostMethod(name, args, &handled);
+        if (handled)
+            return answer;
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (ownMethod(m) && m.methodType() == QMetaMethod::Signal &&
+                QString::fromLatin1(m.name()) == name)
+                return fail(QStringLiteral("\"%1\" is a signal; signals cannot be called").arg(name));
+        }
+        return fail(QStringLiteral("unknown method \"%1\"").arg(clip(name)));
+    }
+    QList<QMetaMethod> candidates;
+    for (const QMetaMethod& m : byName) {
+        if (m.parameterCount() == args.size())
+            candidates.append(m);
+    }
+    if (candidates.isEmpty()) {
+        QStringList signatures;
+        for (const QMetaMethod& m : byName)
+            signatures << QString::fromLatin1(m.methodSignature());
+        return fail(QStringLiteral("%1: no overload takes %2 argument(s) (available: %3)")
+                        .arg(name)
+                        .arg(args.size())
+                        .arg(signatures.join(QStringLiteral(", "))));
+    }
+    if (args.size() > 10)
+        return fail(QStringLiteral("%1: at most 10 arguments can be passed").arg(name));
+
+    QString firstError;
+    for (const QMetaMethod& m : candidates) {
+        std::vector<MetaValue> values(size_t(args.size()));
+        QString argError;
+        for (int i = 0; i < args.size() && argError.isEmpty(); ++i) {
+            QString e;
+            if (!jsonToMeta(args.at(i), m.parameterType(i), &values[size_t(i)], &e))
+                argError = QStringLiteral("%1 argument %2: %3")
+                               .arg(QString::fromLatin1(m.methodSignature()))
+                               .arg(i)
+                               .arg(e);
+        }
+        if (!argError.isEmpty()) {
+            if (firstError.isEmpty())
+                firstError = argError;
+            continue;
+        }
+        const QList<QByteArray> typeNames = m.parameterTypes();
+        QGenericArgument a[10];
+        for (int i = 0; i < args.size(); ++i)
+            a[i] = QGenericArgument(typeNames.at(i).constData(), values[size_t(i)].data());
+        const int returnType = m.returnType();
+        QVariant result;
+        QVariant variantResult;
+        QGenericReturnArgument ret;
+        if (returnType == QMetaType::QVariant) {
+            ret = QGenericReturnArgument("QVariant", &variantResult);
+        } else if (returnType != QMetaType::Void && returnType != QMetaType::UnknownType) {
+            result = QVariant(returnType, nullptr);
+            ret = QGenericReturnArgument(m.typeName(), result.data());
+        }
+        if (!m.invoke(object, Qt::DirectConnection, ret, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8],
+                      a[9]))
+            return fail(QStringLiteral("invoking %1 failed").arg(QString::fromLatin1(m.methodSignature())));
+        QJsonObject answer = ok();
+        if (returnType == QMetaType::QVariant)
+            answer.insert(QStringLiteral("value"), variantToJson(variantResult));
+        else if (result.isValid())
+            answer.insert(QStringLiteral("value"), metaToJson(returnType, result.constData()));
+        else
+            answer.insert(QStringLiteral("value"), QJsonValue(QJsonValue::Null));
+        return answer;
+    }
+    return fail(firstError);
+}
+
+QJsonObject Console::opSignals(const QJsonObject&)
+{
+    qint64 dropped = 0;
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("signals"), m_recorder.take(&dropped));
+    if (dropped > 0)
+        answer.insert(QStringLiteral("dropped"), double(dropped));
+    return answer;
+}
+
+QJsonObject Console::opModel(const QJsonObject& r)
+{
+    QString error, name;
+    if (!needString(r, QStringLiteral("name"), &name, &error))
+        return fail(error);
+    QObject* object = controller(&error);
+    if (!object)
+        return fail(error);
+    const QMetaObject* meta = object->metaObject();
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    if (index < 0 || name.isEmpty())
+        return fail(QStringLiteral("unknown property \"%1\"").arg(clip(name)));
+    const QMetaProperty p = meta->property(index);
+    if (!p.isReadable())
+        return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
+    const QVariant v = p.read(object);
+    auto* model = qobject_cast<CListModel*>(v.value<QObject*>());
+    if (!model)
+        return fail(QStringLiteral("property \"%1\" is not a list model").arg(name));
+    QJsonArray rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QJsonArray columns;
+        for (int c = 0; c < model->columnCount(); ++c)
+            columns.append(model->text(row, c));
+        rows.append(columns);
+    }
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("rows"), rows);
+    answer.insert(QStringLiteral("columns"), model->columnCount());
+    return answer;
+}
+
+QJsonObject Console::opDump(const QJsonObject&)
+{
+    QString error;
+    QObject* object = controller(&error);
+    if (!object)
+        return fail(error);
+    const QMetaObject* meta = object->metaObject();
+    QJsonObject properties;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        if (!p.isReadable())
+            continue;
+        properties.insert(QString::fromLatin1(p.name()), propertyValue(object, p));
+    }
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("properties"), properties);
+    return answer;
+}
+
+QJsonObject Console::opDescribe(const QJsonObject&)
+{
+    QString error;
+    QObject* object = controller(&error);
+    if (!object)
+        return fail(error);
+    const QMetaObject* meta = object->metaObject();
+    QJsonArray properties, methods, signalList;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        properties.append(QJsonObject{{QStringLiteral("name"), QString::fromLatin1(p.name())},
+                                      {QStringLiteral("type"), QString::fromLatin1(p.typeName())},
+                                      {QStringLiteral("read"), p.isReadable()},
+                                      {QStringLiteral("write"), p.isWritable()}});
+    }
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.methodType() == QMetaMethod::Signal) {
+            signalList.append(QString::fromLatin1(m.methodSignature()));
+        } else if (m.access() == QMetaMethod::Public) {
+            methods.append(
+                QJsonObject{{QStringLiteral("signature"), QString::fromLatin1(m.methodSignature())},
+                            {QStringLiteral("kind"), methodKind(m)},
+                            {QStringLiteral("returns"), QString::fromLatin1(m.typeName())}});
+        }
+    }
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("className"), QString::fromLatin1(meta->className()));
+    answer.insert(QStringLiteral("properties"), properties);
+    answer.insert(QStringLiteral("methods"), methods);
+    answer.insert(QStringLiteral("signals"), signalList);
+    return answer;
+}
+
+// ---- Services -----------------------------------------------------------------
+
+QJsonObject Console::opInject(const QJsonObject& r)
+{
+    QString error;
+    simsvc::Service service;
+    if (!needService(r, &service, &error))
+        return fail(error);
+    QString event;
+    const QJsonValue ev = r.value(QStringLiteral("event"));
+    qint64 id = 0;
+    if (ev.isString())
+        event = ev.toString();
+    else if (jsonToInteger(ev, &id))
+        event = QString::number(id);
+    else if (ev.isUndefined())
+        return fail(QStringLiteral("missing field \"event\" (a string, or the event id for \"common\")"));
+    else
+        return fail(
+            QStringLiteral("field \"event\" must be a string or an integer, got %1").arg(jsonKind(ev)));
+    QJsonArray args;
+    if (!optArray(r, QStringLiteral("args"), &args, &error))
+        return fail(error);
+    QVariantList values;
+    error = injectArgs(service, event, args, &values);
+    if (!error.isEmpty())
+        return fail(
+            QStringLiteral("%1 event \"%2\": %3").arg(simsvc::serviceName(service), clip(event), error));
+    error = simsvc::inject(service, event, values);
+    if (!error.isEmpty())
+        return fail(error);
+    return settleAnswer(ok());
+}
+
+QJsonObject Console::opCalls(const QJsonObject& r)
+{
+    QString error;
+    simsvc::Service service;
+    if (!needService(r, &service, &error))
+        return fail(error);
+    QJsonArray calls;
+    for (const simsvc::Call& c : simsvc::takeCalls(service)) {
+        QJsonArray args;
+        for (const QVariant& a : c.args)
+            args.append(variantToJson(a));
+        calls.append(QJsonObject{{QStringLiteral("fn"), c.fn}, {QStringLiteral("args"), args}});
+    }
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("calls"), calls);
+    return answer;
+}
+
+QJsonObject Console::opAnswer(const QJsonObject& r)
+{
+    QString error, fn;
+    simsvc::Service service;
+    if (!needService(r, &service, &error) || !needString(r, QStringLiteral("fn"), &fn, &error))
+        return fail(error);
+    bool clear = false, present = false;
+    if (!optBool(r, QStringLiteral("clear"), &clear, &present, &error))
+        return fail(error);
+    if (clear) {
+        if (!simsvc::functions(service).contains(fn))
+            return fail(QStringLiteral("%1 service: unknown function \"%2\"")
+                            .arg(simsvc::serviceName(service), clip(fn)));
+        simsvc::clearAnswer(service, fn);
+        return ok();
+    }
+    if (!r.contains(QStringLiteral("value")))
+        return fail(QStringLiteral("missing field \"value\" (or \"clear\":true)"));
+    QVariant value;
+    error = answerValue(service, fn, r.value(QStringLiteral("value")), &value);
+    if (error.isEmpty())
+        error = simsvc::setAnswer(service, fn, value);
+    if (!error.isEmpty())
+        return fail(error.startsWith(simsvc::serviceName(service))
+                        ? error
+                        : QStringLiteral("%1 service: %2: %3").arg(simsvc::serviceName(service), fn, error));
+    return ok();
+}
+
+QJsonObject Console::opProcess(const QJsonObject& r)
+{
+    QString error, name;
+    if (!needString(r, QStringLiteral("name"), &name, &error))
+        return fail(error);
+    qint64 state = 0;
+    bool hasState = false, start = false, hasStart = false;
+    if (!optInt(r, QStringLiteral("state"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                &state, &hasState, &error) ||
+        !optBool(r, QStringLiteral("start"), &start, &hasStart, &error))
+        return fail(error);
+    if (hasState)
+        simsvc::setProcessState(name, int(state));
+    QJsonObject answer = ok();
+    if (start) {
+        error = simsvc::startProcess(name);
+        if (!error.isEmpty())
+            return fail(error);
+        answer = settleAnswer(answer);
+    }
+    answer.insert(QStringLiteral("state"), simsvc::processState(name));
+    answer.insert(QStringLiteral("pending"), simsvc::pendingStarts().contains(name));
+    return answer;
+}
+
+QJsonObject Console::opMode(const QJsonObject& r)
+{
+    QString error, name;
+    if (!needString(r, QStringLiteral("service"), &name, &error))
+        return fail(error);
+    bool on = false, present = false;
+    if (!optBool(r, QStringLiteral("auto"), &on, &present, &error))
+        return fail(error);
+    if (!present)
+        return fail(QStringLiteral("missing field \"auto\" (a boolean)"));
+    if (name == QLatin1String("all")) {
+        simsvc::setAutoModeAll(on);
+        return ok();
+    }
+    simsvc::Service service;
+    if (!needService(r, &service, &error))
+        return fail(error);
+    simsvc::setAutoMode(service, on);
+    return ok();
+}
+
+QJsonObject Console::opRegistered(const QJsonObject& r)
+{
+    QString error;
+    simsvc::Service service;
+    if (!needService(r, &service, &error))
+        return fail(error);
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("registered"), QJsonArray::fromStringList(simsvc::registered(service)));
+    answer.insert(QStringLiteral("events"), QJsonArray::fromStringList(simsvc::events(service)));
+    if (service == simsvc::Service::Process)
+        answer.insert(QStringLiteral("pending"), QJsonArray::fromStringList(simsvc::pendingStarts()));
+    return answer;
+}
+
+QJsonObject Console::opFunctions(const QJsonObject& r)
+{
+    QString error;
+    simsvc::Service service;
+    if (!needService(r, &service, &error))
+        return fail(error);
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("functions"), QJsonArray::fromStringList(simsvc::functions(service)));
+    return answer;
+}
+
+QJsonObject Console::opReset(const QJsonObject&)
+{
+    if (!simsvc::waitIdle(m_options.settleTimeoutMs))
+        return fail(QStringLiteral("reset: the services are still busy"));
+    simsvc::reset();
+    qint64 dropped = 0;
+    m_recorder.take(&dropped);
+    LogBuffer::instance().take(&dropped);
+    return ok();
+}
+
+// ---- Host -------------------------------------------------------------------
+
+QJsonObject Console::opSettle(const QJsonObject& r)
+{
+    QString error;
+    qint64 ms = 0;
+    bool present = false;
+    if (!optInt(r, QStringLiteral("ms"), 0, kMaxSettleMs, &ms, &present, &error))
+        return fail(error);
+    if (!m_app->settle(int(ms), m_options.settleTimeoutMs, &error))
+        return fail(error);
+    return ok();
+}
+
+QJsonObject Console::opLog(const QJsonObject&)
+{
+    qint64 dropped = 0;
+    QJsonArray lines = LogBuffer::instance().take(&dropped);
+    if (dropped > 0)
+        lines.prepend(QJsonObject{
+            {QStringLiteral("kind"), QStringLiteral("note")},
+            {QStringLiteral("text"), QStringLiteral("%1 older lines were dropped").arg(dropped)}});
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("lines"), lines);
+    return answer;
+}
+
+QJsonObject Console::opFile(const QJsonObject& r)
+{
+    QString error, name;
+    if (!needString(r, QStringLiteral("name"), &name, &error))
+        return fail(error);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\0')) ||
+        name.contains(QLatin1String("..")))
+        return fail(
+            QStringLiteral("field \"name\" must be a plain file name in the configuration directory"));
+    const QString path = QDir(CHmiBackUp::configDirectory()).filePath(name);
+    QJsonObject answer = ok();
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        answer.insert(QStringLiteral("text"), QJsonValue(QJsonValue::Null));
+        return answer;
+    }
+    if (!info.isFile())
+        return fail(QStringLiteral("\"%1\" is not a regular file").arg(clip(name)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read \"%1\": %2").arg(clip(name), file.errorString()));
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        return fail(QStringLiteral("\"%1\" is larger than %2 bytes").arg(clip(name)).arg(kMaxFileBytes));
+    answer.insert(QStringLiteral("text"), QString::fromUtf8(bytes));
+    return answer;
+}
+
+QJsonObject Console::opQuit(const QJsonObject&)
+{
+    m_quit = true;
+    return ok();
+}
+
+QJsonObject Console::opHelp(const QJsonObject&)
+{
+    static const char* const kHelp[][2] = {
+        {"start", "name?: CreateAppControl; answers ready"},
+        {"destroy", "DestroyAppControl()"},
+        {"get", "name: a controller property; answers value"},
+        {"set", "name, value: writes a controller property"},
+        {"call", "name, args?: invokes a controller method; answers value"},
+        {"signals", "controller signals since the previous signals"},
+        {"model", "name: rows of a list model property"},
+        {"inject", "service, event, args?: a service callback, then settles"},
+        {"calls", "service: the plug-in's calls since the previous calls"},
+        {"answer", "service, fn, value | clear:true: what a service function answers"},
+        {"process", "name, state?, start?: process manager state and start callback"},
+        {"mode", "service (or \"all\"), auto: automatic mode"},
+        {"settle", "ms?: runs the event loop, then waits until all is quiet"},
+        {"dump", "every readable controller property"},
+        {"describe", "the controller's properties, methods and signals"},
+        {"log", "host log and Qt messages since the previous log"},
+        {"file", "name: a configuration file's text, or null"},
+        {"registered", "service: events with a callback registered, and all events"},
+        {"functions", "service: the service's client functions"},
+        {"reset", "services back to a fresh state; signal and log buffers cleared"},
+        {"help", "this list"},
+        {"quit", "ends the console"},
+    };
+    QJsonObject ops;
+    for (const auto& h : kHelp)
+        ops.insert(QLatin1String(h[0]), QLatin1String(h[1]));
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("ops"), ops);
+    return answer;
+}
+
+} // namespace console

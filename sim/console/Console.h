@@ -1,0 +1,90 @@
+// The headless console's command interpreter: one JSON object in, one JSON
+// object out, on the GUI thread, strictly in order.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <functional>
+
+#include "console/PluginLoader.h"
+#include "console/SignalRecorder.h"
+
+namespace console {
+
+class ConsoleApp;
+
+class Console
+{
+public:
+    struct Options
+    {
+        QString pluginPath; // empty: next to the executable, then the loader's path
+        int settleTimeoutMs = 20000;
+    };
+
+    Console(ConsoleApp* app, const Options& options);
+    ~Console();
+
+    // One input line (without its line feed) to one answer line (without a
+    // line feed). Sets quitRequested() on `quit`.
+    QByteArray handleLine(const QByteArray& line);
+    // The answer to a line that was longer than the input bound.
+    static QByteArray oversizeAnswer();
+
+    bool quitRequested() const { return m_quit; }
+
+private:
+    struct Ready
+    {
+        int calls = 0;
+        void* data = nullptr;
+        int value = 0;
+    };
+    using Handler = std::function<QJsonObject(const QJsonObject&)>;
+
+    QJsonObject execute(const QJsonObject& request);
+
+    QJsonObject opStart(const QJsonObject& r);
+    QJsonObject opDestroy(const QJsonObject& r);
+    QJsonObject opGet(const QJsonObject& r);
+    QJsonObject opSet(const QJsonObject& r);
+    QJsonObject opCall(const QJsonObject& r);
+    QJsonObject opSignals(const QJsonObject& r);
+    QJsonObject opModel(const QJsonObject& r);
+    QJsonObject opInject(const QJsonObject& r);
+    QJsonObject opCalls(const QJsonObject& r);
+    QJsonObject opAnswer(const QJsonObject& r);
+    QJsonObject opProcess(const QJsonObject& r);
+    QJsonObject opMode(const QJsonObject& r);
+    QJsonObject opSettle(const QJsonObject& r);
+    QJsonObject opDump(const QJsonObject& r);
+    QJsonObject opLog(const QJsonObject& r);
+    QJsonObject opFile(const QJsonObject& r);
+    QJsonObject opQuit(const QJsonObject& r);
+    QJsonObject opHelp(const QJsonObject& r);
+    QJsonObject opRegistered(const QJsonObject& r);
+    QJsonObject opFunctions(const QJsonObject& r);
+    QJsonObject opReset(const QJsonObject& r);
+    QJsonObject opDescribe(const QJsonObject& r);
+
+    QObject* controller(QString* error) const;
+    QJsonObject settleAnswer(QJsonObject answer);
+    QJsonObject callHostMethod(const QString& name, const QJsonArray& args, bool* handled);
+
+    static void readyCallback(void* data, int value);
+
+    ConsoleApp* m_app;
+    Options m_options;
+    PluginLoader m_plugin;
+    QQmlEngine* m_engine = nullptr;
+    QString m_name = QStringLiteral("settingCtrl");
+    SignalRecorder m_recorder;
+    Ready m_ready;
+    bool m_quit = false;
+    QList<QPair<QString, Handler>> m_ops;
+};
+
+} // namespace console

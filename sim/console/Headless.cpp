@@ -1,0 +1,215 @@
+#include "console/Headless.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QMetaObject>
+#include <QMutex>
+#include <QString>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <unistd.h>
+
+#include "console/Console.h"
+#include "console/ConsoleApp.h"
+#include "console/LogBuffer.h"
+#include "console/StdinReader.h"
+#include "hmi/HmiBackUp.h"
+#include "simsvc/SimControl.h"
+
+namespace console {
+
+namespace {
+
+struct CommandLine
+{
+    bool headless = false;
+    bool autoMode = false;
+    QString confDir;
+    QString plugin;
+};
+
+// Parses before the application object exists. Error text on a bad option.
+bool parse(int argc, char** argv, CommandLine* out, QString* error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        auto value = [&](QString* target) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                *error = QStringLiteral("option %1 needs a value").arg(QString::fromLocal8Bit(arg));
+                return false;
+            }
+            *target = QString::fromLocal8Bit(argv[++i]);
+            return true;
+        };
+        if (arg == "--headless") {
+            out->headless = true;
+        } else if (arg == "--auto") {
+            out->autoMode = true;
+        } else if (arg == "--conf-dir") {
+            if (!value(&out->confDir))
+                return false;
+        } else if (arg.startsWith("--conf-dir=")) {
+            out->confDir = QString::fromLocal8Bit(arg.mid(11));
+        } else if (arg == "--plugin") {
+            if (!value(&out->plugin))
+                return false;
+        } else if (arg.startsWith("--plugin=")) {
+            out->plugin = QString::fromLocal8Bit(arg.mid(9));
+        } else {
+            *error = QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(arg));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Answers go to a private copy of standard output; the process's standard
+// output itself is pointed at standard error, so nothing that any library
+// prints can get between two answers.
+int takeStdout()
+{
+    std::fflush(stdout);
+    const int fd = ::dup(STDOUT_FILENO);
+    if (fd < 0)
+        return STDOUT_FILENO;
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    return fd;
+}
+
+void writeAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // the reader went away; nothing to tell it
+        }
+        p += n;
+        left -= size_t(n);
+    }
+}
+
+// Lines from the reader thread, handed to the GUI thread in order.
+class InputQueue
+{
+public:
+    void push(InputItem item)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_items.push_back(std::move(item));
+    }
+    bool pop(InputItem* item)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_items.empty())
+            return false;
+        *item = std::move(m_items.front());
+        m_items.pop_front();
+        return true;
+    }
+
+private:
+    QMutex m_mutex;
+    std::deque<InputItem> m_items;
+};
+
+} // namespace
+
+const char* usage()
+{
+    return "usage: settings-sim --headless [--conf-dir DIR] [--auto] [--plugin PATH]\n"
+           "  --headless      read JSON commands from standard input, one per line, and\n"
+           "                  answer each with one JSON line on standard output\n"
+           "  --conf-dir DIR  configuration directory of the host (default: per user)\n"
+           "  --auto          the simulated services answer on their own\n"
+           "  --plugin PATH   load this plug-in instead of ../lib/libsettingCtrl.so\n";
+}
+
+int runHeadless(int argc, char** argv)
+{
+    CommandLine options;
+    QString error;
+    if (!parse(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "settings-sim: %s\n%s", error.toLocal8Bit().constData(), usage());
+        return 2;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr, "settings-sim: --headless is required here\n%s", usage());
+        return 2;
+    }
+    const int answerFd = takeStdout();
+
+    if (!options.confDir.isEmpty()) {
+        QDir().mkpath(options.confDir);
+        CHmiBackUp::setConfigDirectory(QDir(options.confDir).absolutePath());
+    }
+    LogBuffer::instance().install();
+    if (options.autoMode)
+        simsvc::setAutoModeAll(true);
+
+    int exitCode = 0;
+    {
+        ConsoleApp app(argc, argv);
+        Console::Options consoleOptions;
+        consoleOptions.pluginPath = options.plugin;
+        Console console(&app, consoleOptions);
+
+        auto queue = std::make_shared<InputQueue>();
+        bool busy = false;
+        bool finished = false;
+        // Runs on the GUI thread; a nested event loop (settle) may post here
+        // again while a command runs, so commands never overlap.
+        auto drain = [&]() {
+            if (busy || finished)
+                return;
+            busy = true;
+            InputItem item;
+            while (!finished && queue->pop(&item)) {
+                if (item.kind == InputItem::End) {
+                    finished = true;
+                    break;
+                }
+                QByteArray answer;
+                if (item.kind == InputItem::Oversize) {
+                    answer = Console::oversizeAnswer();
+                } else {
+                    QByteArray line = item.text;
+                    if (line.endsWith('\r'))
+                        line.chop(1);
+                    if (line.trimmed().isEmpty())
+                        continue; // blank lines are no commands
+                    answer = console.handleLine(line);
+                }
+                answer.append('\n');
+                writeAll(answerFd, answer);
+                if (console.quitRequested())
+                    finished = true;
+            }
+            busy = false;
+            if (finished)
+                app.exit(0);
+        };
+        QObject receiver;
+        StdinReader reader(STDIN_FILENO, [queue, &receiver, &drain](InputItem item) {
+            queue->push(std::move(item));
+            QMetaObject::invokeMethod(&receiver, drain, Qt::QueuedConnection);
+        });
+        reader.start();
+        exitCode = app.exec();
+        reader.stop();
+        // Let the services finish what is queued before the process ends.
+        simsvc::waitIdle(5000);
+    }
+    LogBuffer::instance().uninstall();
+    if (answerFd != STDOUT_FILENO)
+        ::close(answerFd);
+    return exitCode;
+}
+
+} // namespace console

@@ -1,0 +1,47 @@
+// Records every signal an object emits, in emission order, with its
+// arguments converted to JSON at the moment of emission (on the emitting
+// thread, so record pointers are read while they are valid).
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QMetaMethod>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <vector>
+
+namespace console {
+
+class SignalRecorder : public QObject
+{
+public:
+    explicit SignalRecorder(QObject* parent = nullptr);
+    ~SignalRecorder() override;
+
+    // Connects to every signal of `object` declared below QObject; detaches
+    // from the previous object. Returns the number of signals connected.
+    int attach(QObject* object);
+    QObject* attached() const { return m_object.data(); }
+
+    // The signals recorded since the previous take, oldest first, as
+    // {"name":..., "args":[...]}; `dropped` counts those lost to the bound.
+    QJsonArray take(qint64* dropped);
+
+    static constexpr size_t kMaxEntries = 100000;
+
+    int qt_metacall(QMetaObject::Call call, int id, void** argv) override;
+
+private:
+    void record(int index, void** argv);
+
+    QPointer<QObject> m_object;
+    std::vector<QMetaMethod> m_signals;
+    std::vector<QMetaObject::Connection> m_connections;
+    QMutex m_mutex;
+    std::deque<QJsonObject> m_entries;
+    qint64 m_dropped = 0;
+};
+
+} // namespace console

@@ -1,0 +1,21 @@
+// settings-sim: runs the settings plug-in without a head unit, with the
+// simulated platform services. --headless starts the scriptable console.
+#include <cstdio>
+#include <cstring>
+
+#include "console/Headless.h"
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0)
+            return console::runHeadless(argc, argv);
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(console::usage(), stdout);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "settings-sim: the window is not built yet; use --headless for the console\n%s",
+                 console::usage());
+    return 2;
+}

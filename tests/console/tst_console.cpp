@@ -1,0 +1,762 @@
+// The headless console end to end: settings-sim --headless runs as a child
+// process, one per scenario, in a temporary configuration directory, and is
+// driven through its standard input and output.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const char* const kSecret = "topsecret";
+
+class ConsoleProcess
+{
+public:
+    // `fake`: the stand-in plug-in instead of the real one.
+    bool start(bool fake, const QStringList& extra = {})
+    {
+        if (!m_dir.isValid())
+            return false;
+        QStringList args{QStringLiteral("--headless"), QStringLiteral("--conf-dir"), confDir()};
+        if (fake)
+            args << QStringLiteral("--plugin") << QStringLiteral(FAKE_PLUGIN_PATH);
+        args << extra;
+        m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr.txt")));
+        m_process.start(QStringLiteral(SETTINGS_SIM_PATH), args);
+        return m_process.waitForStarted(30000);
+    }
+
+    QString confDir() const { return m_dir.filePath(QStringLiteral("conf")); }
+
+    // Sends one line and returns the answer line, parsed.
+    QJsonObject sendLine(const QByteArray& line)
+    {
+        m_process.write(line + '\n');
+        return readAnswer();
+    }
+    QJsonObject send(const QJsonObject& command)
+    {
+        return sendLine(QJsonDocument(command).toJson(QJsonDocument::Compact));
+    }
+
+    QJsonObject readAnswer()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(60000)) {
+                qWarning("no answer from the console (state %d)", int(m_process.state()));
+                return QJsonObject{{QStringLiteral("ok"), false},
+                                   {QStringLiteral("error"), QStringLiteral("no answer")}};
+            }
+        }
+        const QByteArray line = m_process.readLine();
+        m_stdout += line;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            qWarning("not a JSON object line: %s", line.constData());
+            return QJsonObject();
+        }
+        return doc.object();
+    }
+
+    // Closes standard input and returns the exit code (-1 on a crash or hang).
+    int finish()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(60000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+            return -1;
+        }
+        m_stdout += m_process.readAllStandardOutput();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    bool waitFinished() { return m_process.waitForFinished(60000); }
+    int exitCode() const
+    {
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    QByteArray out() const { return m_stdout; }
+    QByteArray err() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("stderr.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QProcess& process() { return m_process; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_stdout;
+};
+
+QJsonObject op(const char* name, QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("op"), QLatin1String(name));
+    return fields;
+}
+
+QString errorOf(const QJsonObject& answer)
+{
+    return answer.value(QStringLiteral("error")).toString();
+}
+
+bool isOk(const QJsonObject& answer)
+{
+    if (!answer.value(QStringLiteral("ok")).toBool()) {
+        qWarning("answer not ok: %s", QJsonDocument(answer).toJson(QJsonDocument::Compact).constData());
+        return false;
+    }
+    return true;
+}
+
+QStringList fnNames(const QJsonObject& callsAnswer)
+{
+    QStringList out;
+    for (const QJsonValue& c : callsAnswer.value(QStringLiteral("calls")).toArray())
+        out << c.toObject().value(QStringLiteral("fn")).toString();
+    return out;
+}
+
+QStringList logTexts(const QJsonObject& logAnswer, const QString& kind)
+{
+    QStringList out;
+    for (const QJsonValue& l : logAnswer.value(QStringLiteral("lines")).toArray()) {
+        if (l.toObject().value(QStringLiteral("kind")).toString() == kind)
+            out << l.toObject().value(QStringLiteral("text")).toString();
+    }
+    return out;
+}
+
+QJsonObject callOp(const char* name, QJsonArray args = {})
+{
+    return op("call", {{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("args"), args}});
+}
+
+} // namespace
+
+class TestConsole : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errors_data();
+    void errors();
+    void oversizedLine();
+    void startAndReady();
+    void propertiesAndCalls();
+    void hostMethods();
+    void signalsRecorded();
+    void dumpAndModel();
+    void settleWaitsForWorker();
+    void logCaptured();
+    void fileOp();
+    void quitAndEndOfInput();
+    void commandLine();
+
+    void realBothServicesUp();
+    void realSoundDownThenStarted();
+    void realCommonAttachNull();
+    void realInjectWithoutCallback();
+    void realSecondStart();
+    void realControllerAccess();
+
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<ConsoleProcess> m_errorConsole; // shared by the rows of errors()
+};
+
+// ---- The console's own error handling ------------------------------------------
+
+void TestConsole::errors_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("error"); // a part of the expected error text
+
+    QTest::newRow("garbage") << QByteArray("nonsense") << "malformed JSON";
+    QTest::newRow("truncated") << QByteArray("{\"op\":\"get\"") << "malformed JSON";
+    QTest::newRow("array") << QByteArray("[1,2]") << "must be a JSON object";
+    QTest::newRow("string") << QByteArray("\"start\"") << "malformed JSON";
+    QTest::newRow("number") << QByteArray("42") << "malformed JSON";
+    QTest::newRow("no op") << QByteArray("{}") << "missing field \"op\"";
+    QTest::newRow("op not a string") << QByteArray("{\"op\":5}") << "\"op\" must be a string";
+    QTest::newRow("unknown op") << QByteArray("{\"op\":\"fly\"}") << "unknown op \"fly\"";
+    QTest::newRow("deep nesting") << QByteArray(5000, '[') + QByteArray(5000, ']') << "";
+    QTest::newRow("deep nesting in a field")
+        << QByteArray("{\"op\":\"get\",\"name\":") + QByteArray(3000, '[') + QByteArray(3000, ']') + "}"
+        << "";
+    QTest::newRow("unknown service") << QByteArray("{\"op\":\"calls\",\"service\":\"radio\"}")
+                                     << "unknown service";
+    QTest::newRow("service not a string")
+        << QByteArray("{\"op\":\"calls\",\"service\":[]}") << "must be a string";
+    QTest::newRow("missing service") << QByteArray("{\"op\":\"calls\"}") << "missing field \"service\"";
+    QTest::newRow("huge settle") << QByteArray("{\"op\":\"settle\",\"ms\":1e300}") << "field \"ms\"";
+    QTest::newRow("negative settle") << QByteArray("{\"op\":\"settle\",\"ms\":-1}") << "field \"ms\"";
+    QTest::newRow("fractional settle") << QByteArray("{\"op\":\"settle\",\"ms\":0.5}") << "field \"ms\"";
+    QTest::newRow("mode without auto") << QByteArray("{\"op\":\"mode\",\"service\":\"sound\"}") << "\"auto\"";
+    QTest::newRow("mode auto not bool")
+        << QByteArray("{\"op\":\"mode\",\"service\":\"sound\",\"auto\":1}") << "boolean";
+    QTest::newRow("answer unknown fn")
+        << QByteArray("{\"op\":\"answer\",\"service\":\"sound\",\"fn\":\"nope\",\"value\":1}")
+        << "unknown function";
+    QTest::newRow("answer without value")
+        << QByteArray("{\"op\":\"answer\",\"service\":\"sound\",\"fn\":\"app_sound_get_balance\"}")
+        << "missing field \"value\"";
+    QTest::newRow("answer wrong form")
+        << QByteArray(
+               "{\"op\":\"answer\",\"service\":\"sound\",\"fn\":\"app_sound_get_balance\",\"value\":\"x\"}")
+        << "integer";
+    QTest::newRow("answer record not hex") << QByteArray("{\"op\":\"answer\",\"service\":\"common\",\"fn\":"
+                                                         "\"app_common_get_lock_setting\",\"value\":\"zz\"}")
+                                           << "hex";
+    QTest::newRow("inject unknown event")
+        << QByteArray("{\"op\":\"inject\",\"service\":\"wifi\",\"event\":\"boom\"}") << "unknown event";
+    QTest::newRow("inject event wrong type")
+        << QByteArray("{\"op\":\"inject\",\"service\":\"common\",\"event\":{}}") << "\"event\"";
+    QTest::newRow("inject args not array")
+        << QByteArray("{\"op\":\"inject\",\"service\":\"common\",\"event\":27,\"args\":5}")
+        << "must be an array";
+    QTest::newRow("inject without callback")
+        << QByteArray("{\"op\":\"inject\",\"service\":\"common\",\"event\":27,\"args\":[\"00\"]}")
+        << "no callback registered";
+    QTest::newRow("process start not pending")
+        << QByteArray("{\"op\":\"process\",\"name\":\"app-x\",\"start\":true}") << "pending";
+    QTest::newRow("process state not int")
+        << QByteArray("{\"op\":\"process\",\"name\":\"app-x\",\"state\":\"up\"}") << "\"state\"";
+    QTest::newRow("get before start") << QByteArray("{\"op\":\"get\",\"name\":\"iValue\"}") << "start";
+    QTest::newRow("start name wrong type")
+        << QByteArray("{\"op\":\"start\",\"name\":7}") << "\"name\" must be a string";
+    // From here on the stand-in controller is published.
+    QTest::newRow("start") << QByteArray("{\"op\":\"start\"}") << QString();
+    QTest::newRow("unknown property")
+        << QByteArray("{\"op\":\"get\",\"name\":\"iNothing\"}") << "unknown property";
+    QTest::newRow("empty property") << QByteArray("{\"op\":\"get\",\"name\":\"\"}") << "unknown property";
+    QTest::newRow("get write-only") << QByteArray("{\"op\":\"get\",\"name\":\"sTboxSMSPasswd\"}")
+                                    << "write-only";
+    QTest::newRow("set read-only") << QByteArray("{\"op\":\"set\",\"name\":\"iReadOnly\",\"value\":1}")
+                                   << "read-only";
+    QTest::newRow("set wrong type") << QByteArray("{\"op\":\"set\",\"name\":\"iValue\",\"value\":\"x\"}")
+                                    << "integer";
+    QTest::newRow("set fraction") << QByteArray("{\"op\":\"set\",\"name\":\"iValue\",\"value\":1.5}")
+                                  << "integer";
+    QTest::newRow("set huge") << QByteArray("{\"op\":\"set\",\"name\":\"iValue\",\"value\":1e20}")
+                              << "integer";
+    QTest::newRow("set bool from number")
+        << QByteArray("{\"op\":\"set\",\"name\":\"bFlag\",\"value\":1}") << "boolean";
+    QTest::newRow("set without value")
+        << QByteArray("{\"op\":\"set\",\"name\":\"iValue\"}") << "missing field \"value\"";
+    QTest::newRow("unknown method") << QByteArray("{\"op\":\"call\",\"name\":\"fly\"}") << "unknown method";
+    QTest::newRow("call a signal") << QByteArray("{\"op\":\"call\",\"name\":\"valueChanged\",\"args\":[1]}")
+                                   << "signal";
+    QTest::newRow("call private slot")
+        << QByteArray("{\"op\":\"call\",\"name\":\"onWorkDone\",\"args\":[1]}") << "unknown method";
+    QTest::newRow("wrong argument count")
+        << QByteArray("{\"op\":\"call\",\"name\":\"add\",\"args\":[1]}") << "no overload";
+    QTest::newRow("wrong argument type")
+        << QByteArray("{\"op\":\"call\",\"name\":\"add\",\"args\":[1,\"2\"]}") << "argument 1";
+    QTest::newRow("args not an array")
+        << QByteArray("{\"op\":\"call\",\"name\":\"add\",\"args\":{}}") << "must be an array";
+    QTest::newRow("overload wrong types")
+        << QByteArray("{\"op\":\"call\",\"name\":\"over\",\"args\":[1,true]}") << "argument";
+    QTest::newRow("model of a non-model")
+        << QByteArray("{\"op\":\"model\",\"name\":\"iValue\"}") << "not a list model";
+    QTest::newRow("file with slash") << QByteArray("{\"op\":\"file\",\"name\":\"a/b\"}") << "plain file name";
+    QTest::newRow("file parent") << QByteArray("{\"op\":\"file\",\"name\":\"..\"}") << "plain file name";
+    QTest::newRow("file empty") << QByteArray("{\"op\":\"file\",\"name\":\"\"}") << "plain file name";
+    QTest::newRow("file escaping") << QByteArray("{\"op\":\"file\",\"name\":\"../../etc/passwd\"}")
+                                   << "plain file name";
+    QTest::newRow("still alive") << QByteArray("{\"op\":\"get\",\"name\":\"iReadOnly\"}") << QString();
+}
+
+void TestConsole::errors()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, error);
+    if (!m_errorConsole) {
+        m_errorConsole = std::make_unique<ConsoleProcess>();
+        QVERIFY(m_errorConsole->start(true));
+    }
+    const QJsonObject answer = m_errorConsole->sendLine(line);
+    QVERIFY2(!answer.isEmpty(), "no JSON object answered");
+    if (error.isNull()) {
+        QVERIFY(isOk(answer));
+        return;
+    }
+    QCOMPARE(answer.value(QStringLiteral("ok")).toBool(true), false);
+    QVERIFY2(errorOf(answer).contains(error), qPrintable(errorOf(answer)));
+}
+
+void TestConsole::oversizedLine()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QByteArray big = "{\"op\":\"get\",\"name\":\"";
+    big += QByteArray(3 << 19, 'x'); // 1.5 MiB
+    big += "\"}";
+    const QJsonObject first = c.sendLine(big);
+    QCOMPARE(first.value(QStringLiteral("ok")).toBool(true), false);
+    QVERIFY(errorOf(first).contains(QStringLiteral("longer than")));
+    // The rest of the oversized line was skipped, the next one counts.
+    QVERIFY(isOk(c.send(op("help"))));
+    QCOMPARE(c.finish(), 0);
+}
+
+// ---- The stand-in plug-in --------------------------------------------------------
+
+void TestConsole::startAndReady()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QJsonObject a = c.send(op("start"));
+    QVERIFY(isOk(a));
+    QCOMPARE(a.value(QStringLiteral("ready")).toArray(), (QJsonArray{QStringLiteral("data"), 1}));
+    QCOMPARE(a.value(QStringLiteral("published")).toBool(), true);
+    // A second start calls CreateAppControl again.
+    a = c.send(op("start"));
+    QVERIFY(isOk(a));
+    QCOMPARE(a.value(QStringLiteral("ready")).toArray(), (QJsonArray{QStringLiteral("data"), 1}));
+    QCOMPARE(a.value(QStringLiteral("readyCalls")).toInt(), 1);
+    // Published under another name, the controller is found there.
+    a = c.send(op("start", {{QStringLiteral("name"), QStringLiteral("other")}}));
+    QVERIFY(isOk(a));
+    a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iReadOnly")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toInt(), 42);
+    QVERIFY(isOk(c.send(op("destroy"))));
+    // An id is echoed.
+    a = c.send(op("help", {{QStringLiteral("id"), 17}}));
+    QCOMPARE(a.value(QStringLiteral("id")).toInt(), 17);
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::propertiesAndCalls()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QVERIFY(isOk(c.send(op("start"))));
+    auto get = [&](const char* name) {
+        return c.send(op("get", {{QStringLiteral("name"), QLatin1String(name)}}))
+            .value(QStringLiteral("value"));
+    };
+    auto set = [&](const char* name, const QJsonValue& v) {
+        return isOk(
+            c.send(op("set", {{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("value"), v}})));
+    };
+    QCOMPARE(get("iValue"), QJsonValue(1));
+    QVERIFY(set("iValue", -2147483648.0));
+    QCOMPARE(get("iValue"), QJsonValue(-2147483648.0));
+    QVERIFY(set("bFlag", true));
+    QCOMPARE(get("bFlag"), QJsonValue(true));
+    QVERIFY(set("dRatio", 0.25));
+    QCOMPARE(get("dRatio"), QJsonValue(0.25));
+    QVERIFY(set("sName", QStringLiteral("Zoë \"x\"")));
+    QCOMPARE(get("sName"), QJsonValue(QStringLiteral("Zoë \"x\"")));
+    QVERIFY(set("iValue", 2147483648.0) == false);
+
+    auto call = [&](const char* name, QJsonArray args) {
+        const QJsonObject a = c.send(callOp(name, args));
+        return a.value(QStringLiteral("ok")).toBool() ? a.value(QStringLiteral("value"))
+                                                      : QJsonValue(errorOf(a));
+    };
+    QCOMPARE(call("add", {2, 3}), QJsonValue(5));
+    QCOMPARE(call("half", {3}), QJsonValue(1.5));
+    QCOMPARE(call("echo", {QStringLiteral("hi")}), QJsonValue(QStringLiteral("hi")));
+    // Overloads: the parameter count decides, then the types.
+    QCOMPARE(call("over", {4}), QJsonValue(4));
+    QCOMPARE(call("over", {4, 5}), QJsonValue(20));
+    QCOMPARE(call("over", {QStringLiteral("s"), true}), QJsonValue(QStringLiteral("s")));
+    const QJsonObject nested{{QStringLiteral("a"), QJsonArray{1, QStringLiteral("x"), QJsonValue()}}};
+    QCOMPARE(call("roundTrip", {nested}), QJsonValue(nested));
+    QCOMPARE(call("self", {}), QJsonValue(QJsonValue::Null));
+    QCOMPARE(call("resetValue", {}), QJsonValue(QJsonValue::Null));
+    QCOMPARE(get("iValue"), QJsonValue(0));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::hostMethods()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(callOp("setBTSwitchStatus", {true}))));
+    QJsonObject a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iBTSwitch")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toInt(), 1);
+    QVERIFY(isOk(c.send(callOp("ign_pSleepOut"))));
+    a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iHostCalls")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toInt(), 2);
+    // Not exported by this plug-in, and not in its meta-object.
+    a = c.send(callOp("setBTAutoSwitchState", {true}));
+    QCOMPARE(a.value(QStringLiteral("ok")).toBool(true), false);
+    QVERIFY2(errorOf(a).contains(QStringLiteral("settingCtrl_host_setBTAutoSwitchState")),
+             qPrintable(errorOf(a)));
+    a = c.send(callOp("setBTSwitchStatus", {QStringLiteral("yes")}));
+    QCOMPARE(a.value(QStringLiteral("ok")).toBool(true), false);
+    a = c.send(callOp("setBTSwitchStatus", {}));
+    QCOMPARE(a.value(QStringLiteral("ok")).toBool(true), false);
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::signalsRecorded()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(op("signals")))); // whatever the start emitted
+    QVERIFY(isOk(c.send(
+        op("set", {{QStringLiteral("name"), QStringLiteral("iValue")}, {QStringLiteral("value"), 3}}))));
+    QVERIFY(isOk(c.send(callOp("emitAll"))));
+    QVERIFY(isOk(c.send(callOp("emitFromThread"))));
+    QJsonObject a = c.send(op("signals"));
+    QVERIFY(isOk(a));
+    auto sig = [](const char* name, QJsonArray args) {
+        return QJsonObject{{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("args"), args}};
+    };
+    const QJsonArray expected{
+        sig("valueChanged", {3}),
+        sig("valueChanged", {7}),
+        sig("textSignal", {QStringLiteral("hello")}),
+        sig("recordSignal", {QStringLiteral("0100000004030201")}),
+        sig("recordPointerSignal", {QStringLiteral("0500000006000000")}),
+        sig("recordPointerSignal", {QJsonValue()}),
+        sig("aPPasswordChanged", {QStringLiteral("***")}),
+        sig("requestHandSetSingal", {QStringLiteral("ssid"), QStringLiteral("***"), QStringLiteral("2")}),
+        sig("otherKey", {QStringLiteral("***")}),
+        sig("textSignal", {QStringLiteral("from thread")}),
+    };
+    QCOMPARE(a.value(QStringLiteral("signals")).toArray(), expected);
+    a = c.send(op("signals"));
+    QCOMPARE(a.value(QStringLiteral("signals")).toArray(), QJsonArray());
+    // A stored key reads masked.
+    QVERIFY(isOk(c.send(op("set", {{QStringLiteral("name"), QStringLiteral("handSetPasswd")},
+                                   {QStringLiteral("value"), QLatin1String(kSecret)}}))));
+    a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("handSetPasswd")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toString(), QStringLiteral("***"));
+    QVERIFY(isOk(c.send(op("dump"))));
+    QCOMPARE(c.finish(), 0);
+    QVERIFY(!c.out().contains(kSecret));
+    QVERIFY(!c.err().contains(kSecret));
+}
+
+void TestConsole::dumpAndModel()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QVERIFY(isOk(c.send(op("start"))));
+    QJsonObject a = c.send(op("dump"));
+    QVERIFY(isOk(a));
+    const QJsonObject props = a.value(QStringLiteral("properties")).toObject();
+    QCOMPARE(props.value(QStringLiteral("iValue")), QJsonValue(1));
+    QCOMPARE(props.value(QStringLiteral("iReadOnly")), QJsonValue(42));
+    QCOMPARE(props.value(QStringLiteral("sName")), QJsonValue(QStringLiteral("fake")));
+    QCOMPARE(props.value(QStringLiteral("listModel")), QJsonValue(QJsonObject{{QStringLiteral("rows"), 2}}));
+    QCOMPARE(props.value(QStringLiteral("handSetPasswd")), QJsonValue(QStringLiteral("***")));
+    QVERIFY(!props.contains(QStringLiteral("sTboxSMSPasswd"))); // write-only
+    QVERIFY(!props.contains(QStringLiteral("objectName")));
+    a = c.send(op("model", {{QStringLiteral("name"), QStringLiteral("listModel")}}));
+    QVERIFY(isOk(a));
+    const QJsonArray rows{QJsonArray{QStringLiteral("r0c0"), QStringLiteral("r0c1")},
+                          QJsonArray{QStringLiteral("r1c0"), QStringLiteral("r1c1")}};
+    QCOMPARE(a.value(QStringLiteral("rows")).toArray(), rows);
+    a = c.send(op("describe"));
+    QVERIFY(isOk(a));
+    QCOMPARE(a.value(QStringLiteral("className")).toString(), QStringLiteral("FakeCtrl"));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::settleWaitsForWorker()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QVERIFY(isOk(c.send(op("start"))));
+    // The work hops 200 times through the worker thread's queue, then comes
+    // back queued to the GUI thread.
+    QVERIFY(isOk(c.send(callOp("startWork", {200}))));
+    QVERIFY(isOk(c.send(op("settle"))));
+    QJsonObject a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iWorkResult")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toInt(), 200);
+    QVERIFY(isOk(c.send(op("settle", {{QStringLiteral("ms"), 20}}))));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::logCaptured()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(callOp("logSomething"))));
+    QJsonObject a = c.send(op("log"));
+    QVERIFY(isOk(a));
+    bool traced = false;
+    for (const QJsonValue& v : a.value(QStringLiteral("lines")).toArray()) {
+        const QJsonObject l = v.toObject();
+        // Level 2 is below the output threshold and still captured.
+        if (l.value(QStringLiteral("kind")) == QStringLiteral("debug") &&
+            l.value(QStringLiteral("text")) == QStringLiteral("logSomething()")) {
+            QCOMPARE(l.value(QStringLiteral("module")).toInt(), 2011);
+            QCOMPARE(l.value(QStringLiteral("level")).toInt(), 2);
+            traced = true;
+        }
+    }
+    QVERIFY(traced);
+    QVERIFY(logTexts(a, QStringLiteral("debug")).contains(QStringLiteral("CreateAppControl")));
+    QCOMPARE(logTexts(a, QStringLiteral("error")), QStringList{QStringLiteral("logSomething, m_fake = 0")});
+    a = c.send(op("log"));
+    QCOMPARE(a.value(QStringLiteral("lines")).toArray(), QJsonArray());
+    QCOMPARE(c.finish(), 0);
+    // Logs go to standard error; standard output holds the answers only.
+    QVERIFY(c.err().contains("logSomething, m_fake = 0"));
+    const QList<QByteArray> lines = c.out().split('\n');
+    QCOMPARE(lines.size(), 5); // four answers and the empty rest after the last line feed
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(QJsonDocument::fromJson(lines.at(i)).isObject(), lines.at(i).constData());
+}
+
+void TestConsole::fileOp()
+{
+    ConsoleProcess c;
+    QVERIFY(QDir().mkpath(c.confDir()));
+    {
+        QFile f(QDir(c.confDir()).filePath(QStringLiteral("mine.conf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[a]\nkey=välue\n");
+    }
+    QVERIFY(c.start(true));
+    QJsonObject a = c.send(op("file", {{QStringLiteral("name"), QStringLiteral("mine.conf")}}));
+    QVERIFY(isOk(a));
+    QCOMPARE(a.value(QStringLiteral("text")).toString(), QStringLiteral("[a]\nkey=välue\n"));
+    a = c.send(op("file", {{QStringLiteral("name"), QStringLiteral("missing.conf")}}));
+    QVERIFY(isOk(a));
+    QVERIFY(a.value(QStringLiteral("text")).isNull());
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::quitAndEndOfInput()
+{
+    {
+        ConsoleProcess c;
+        QVERIFY(c.start(true));
+        QVERIFY(isOk(c.send(op("start"))));
+        // Lines after quit are not answered.
+        c.process().write("{\"op\":\"quit\"}\n{\"op\":\"help\"}\n");
+        QVERIFY(isOk(c.readAnswer()));
+        QVERIFY(c.waitFinished());
+        QCOMPARE(c.exitCode(), 0);
+        QVERIFY(!c.process().readAllStandardOutput().contains("ops"));
+    }
+    {
+        ConsoleProcess c;
+        QVERIFY(c.start(true));
+        QVERIFY(isOk(c.send(op("start"))));
+        // A last command without a line feed still runs, then end of input ends it.
+        c.process().write("\n\r\n{\"op\":\"get\",\"name\":\"iReadOnly\"}");
+        c.process().closeWriteChannel();
+        const QJsonObject a = c.readAnswer();
+        QCOMPARE(a.value(QStringLiteral("value")).toInt(), 42);
+        QCOMPARE(c.finish(), 0);
+    }
+    {
+        ConsoleProcess c; // end of input before anything was started
+        QVERIFY(c.start(true));
+        QCOMPARE(c.finish(), 0);
+        QVERIFY(c.out().isEmpty());
+    }
+}
+
+void TestConsole::commandLine()
+{
+    struct Case
+    {
+        QStringList args;
+        int code;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--headless"), QStringLiteral("--bogus")}, 2},
+        {{QStringLiteral("--headless"), QStringLiteral("--conf-dir")}, 2},
+        {{}, 2},
+    };
+    for (const Case& k : cases) {
+        QProcess p;
+        p.start(QStringLiteral(SETTINGS_SIM_PATH), k.args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), k.code);
+        QVERIFY(p.readAllStandardError().contains("usage"));
+        QVERIFY(p.readAllStandardOutput().isEmpty());
+    }
+}
+
+// ---- The real plug-in -------------------------------------------------------------
+
+void TestConsole::realBothServicesUp()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QJsonObject a = c.send(op("start"));
+    QVERIFY(isOk(a));
+    QCOMPARE(a.value(QStringLiteral("ready")).toArray(), (QJsonArray{QStringLiteral("data"), 1}));
+    QCOMPARE(a.value(QStringLiteral("published")).toBool(), true);
+    const QStringList sound =
+        fnNames(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("sound")}})));
+    QVERIFY2(sound.contains(QStringLiteral("app_sound_register_callback")), qPrintable(sound.join(',')));
+    const QStringList common =
+        fnNames(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("common")}})));
+    QVERIFY2(common.value(0) == QStringLiteral("app_common_attach"), qPrintable(common.join(',')));
+    const QStringList process =
+        fnNames(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("process")}})));
+    QVERIFY2(process.mid(0, 2) == (QStringList{QStringLiteral("zel_cas_get_proc_state"),
+                                               QStringLiteral("zel_cas_get_proc_state")}),
+             qPrintable(process.join(',')));
+    // Sound registration comes before the common one.
+    const QStringList traces = logTexts(c.send(op("log")), QStringLiteral("debug"));
+    const int soundAt = traces.indexOf(QStringLiteral("registerSoundCallBack()"));
+    const int commonAt = traces.indexOf(QStringLiteral("registerCommonCallBack()"));
+    QVERIFY2(soundAt >= 0 && commonAt > soundAt, qPrintable(traces.join('|')));
+    a = c.send(op("registered", {{QStringLiteral("service"), QStringLiteral("sound")}}));
+    QCOMPARE(a.value(QStringLiteral("registered")).toArray(), QJsonArray{QStringLiteral("sound")});
+    // The sound callback is there to be called.
+    QVERIFY(isOk(c.send(op("inject", {{QStringLiteral("service"), QStringLiteral("sound")},
+                                      {QStringLiteral("event"), QStringLiteral("sound")},
+                                      {QStringLiteral("args"), QJsonArray{5, 0}}}))));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::realSoundDownThenStarted()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op(
+        "process", {{QStringLiteral("name"), QStringLiteral("app-sound")}, {QStringLiteral("state"), 1}}))));
+    QVERIFY(isOk(c.send(op("start"))));
+    QJsonObject a = c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("sound")}}));
+    QCOMPARE(a.value(QStringLiteral("calls")).toArray(), QJsonArray());
+    a = c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("process")}}));
+    const QJsonArray calls = a.value(QStringLiteral("calls")).toArray();
+    const QJsonObject startCall{{QStringLiteral("fn"), QStringLiteral("zel_cas_start_proc_async")},
+                                {QStringLiteral("args"), QJsonArray{QStringLiteral("app-sound")}}};
+    QVERIFY(calls.contains(startCall));
+    a = c.send(op("registered", {{QStringLiteral("service"), QStringLiteral("process")}}));
+    QCOMPARE(a.value(QStringLiteral("pending")).toArray(), QJsonArray{QStringLiteral("app-sound")});
+
+    a = c.send(op("process",
+                  {{QStringLiteral("name"), QStringLiteral("app-sound")}, {QStringLiteral("start"), true}}));
+    QVERIFY(isOk(a));
+    QCOMPARE(a.value(QStringLiteral("pending")).toBool(true), false);
+    QCOMPARE(a.value(QStringLiteral("state")).toInt(-1), 0);
+    const QStringList sound =
+        fnNames(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("sound")}})));
+    QVERIFY2(sound.contains(QStringLiteral("app_sound_register_callback")), qPrintable(sound.join(',')));
+    const QStringList traces = logTexts(c.send(op("log")), QStringLiteral("debug"));
+    QVERIFY(traces.contains(QStringLiteral("setting_sound_app_start()")));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::realCommonAttachNull()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("answer", {{QStringLiteral("service"), QStringLiteral("common")},
+                                      {QStringLiteral("fn"), QStringLiteral("app_common_attach")},
+                                      {QStringLiteral("value"), QJsonValue()}}))));
+    QVERIFY(isOk(c.send(op("start"))));
+    const QStringList common =
+        fnNames(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("common")}})));
+    QVERIFY(common.contains(QStringLiteral("app_common_attach")));
+    QVERIFY(!common.contains(QStringLiteral("app_common_register_callback")));
+    QJsonObject a = c.send(op("registered", {{QStringLiteral("service"), QStringLiteral("common")}}));
+    QCOMPARE(a.value(QStringLiteral("registered")).toArray(), QJsonArray());
+    QVERIFY(!logTexts(c.send(op("log")), QStringLiteral("error")).isEmpty());
+    // Clearing the answer restores the handle for the next attach.
+    QVERIFY(isOk(c.send(op("answer", {{QStringLiteral("service"), QStringLiteral("common")},
+                                      {QStringLiteral("fn"), QStringLiteral("app_common_attach")},
+                                      {QStringLiteral("clear"), true}}))));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::realInjectWithoutCallback()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    // An event of the common service the plug-in has no callback for.
+    QJsonObject a = c.send(op("registered", {{QStringLiteral("service"), QStringLiteral("common")}}));
+    QString event;
+    const QJsonArray registered = a.value(QStringLiteral("registered")).toArray();
+    for (const QJsonValue& e : a.value(QStringLiteral("events")).toArray()) {
+        if (!registered.contains(e)) {
+            event = e.toString();
+            break;
+        }
+    }
+    if (event.isEmpty())
+        QSKIP("every common event has a callback");
+    a = c.send(op("inject", {{QStringLiteral("service"), QStringLiteral("common")},
+                             {QStringLiteral("event"), event},
+                             {QStringLiteral("args"), QJsonArray{}}}));
+    QCOMPARE(a.value(QStringLiteral("ok")).toBool(true), false);
+    QVERIFY2(errorOf(a).contains(QStringLiteral("no callback registered")), qPrintable(errorOf(a)));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::realSecondStart()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("sound")}}))));
+    QJsonObject a = c.send(op("start"));
+    QVERIFY(isOk(a));
+    QCOMPARE(a.value(QStringLiteral("ready")).toArray(), (QJsonArray{QStringLiteral("data"), 1}));
+    const QStringList sound =
+        fnNames(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("sound")}})));
+    QVERIFY2(sound.contains(QStringLiteral("app_sound_register_callback")), qPrintable(sound.join(',')));
+    QVERIFY(isOk(c.send(op("destroy"))));
+    QVERIFY(
+        logTexts(c.send(op("log")), QStringLiteral("debug")).contains(QStringLiteral("DestroyAppControl()")));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::realControllerAccess()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QJsonObject a = c.send(op("dump"));
+    QVERIFY(isOk(a));
+    QVERIFY(a.value(QStringLiteral("properties")).toObject().contains(QStringLiteral("iHourMode")));
+    a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iHourMode")}}));
+    QVERIFY(isOk(a));
+    QVERIFY(a.value(QStringLiteral("value")).isDouble());
+    a = c.send(callOp("startSettingApp"));
+    QVERIFY(isOk(a));
+    QVERIFY(a.value(QStringLiteral("value")).isNull());
+    QVERIFY(isOk(c.send(op("signals"))));
+    // The settings store wrote its files into the configuration directory.
+    a = c.send(op("file", {{QStringLiteral("name"), QStringLiteral("hmi_setting.conf")}}));
+    QVERIFY(isOk(a));
+    QFile f(QDir(c.confDir()).filePath(QStringLiteral("hmi_setting.conf")));
+    if (f.open(QIODevice::ReadOnly))
+        QCOMPARE(a.value(QStringLiteral("text")).toString(), QString::fromUtf8(f.readAll()));
+    else
+        QVERIFY(a.value(QStringLiteral("text")).isNull());
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::cleanupTestCase()
+{
+    if (m_errorConsole) {
+        QCOMPARE(m_errorConsole->finish(), 0);
+        m_errorConsole.reset();
+    }
+}
+
+QTEST_GUILESS_MAIN(TestConsole)
+#include "tst_console.moc"

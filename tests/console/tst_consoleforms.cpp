@@ -1,0 +1,283 @@
+// The console's conversions between JSON and the Qt and service value forms.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QTest>
+#include <cstring>
+
+#include "console/Json.h"
+#include "console/Secrets.h"
+#include "console/SimForms.h"
+
+struct tst_rec_t
+{
+    int a;
+    short b;
+    char c[2];
+};
+Q_DECLARE_METATYPE(tst_rec_t)
+Q_DECLARE_METATYPE(tst_rec_t*)
+
+using namespace console;
+
+class TestConsoleForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<tst_rec_t>("tst_rec_t");
+        qRegisterMetaType<tst_rec_t*>("tst_rec_t*");
+    }
+
+    void hex_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << "" << true << QByteArray();
+        QTest::newRow("bytes") << "00ff7f80" << true << QByteArray("\x00\xff\x7f\x80", 4);
+        QTest::newRow("upper case") << "ABcd" << true << QByteArray("\xab\xcd");
+        QTest::newRow("spaces") << "01 02 03" << true << QByteArray("\x01\x02\x03");
+        QTest::newRow("odd") << "abc" << false << QByteArray();
+        QTest::newRow("not hex") << "0g" << false << QByteArray();
+        QTest::newRow("text") << "hello" << false << QByteArray();
+    }
+    void hex()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QByteArray, bytes);
+        QByteArray out("untouched");
+        QCOMPARE(fromHex(text, &out), valid);
+        if (valid) {
+            QCOMPARE(out, bytes);
+            QCOMPARE(toHex(out), text.toLower().remove(QLatin1Char(' ')));
+        } else {
+            QCOMPARE(out, QByteArray("untouched"));
+        }
+    }
+
+    void integers_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("zero") << QJsonValue(0) << true << qint64(0);
+        QTest::newRow("negative") << QJsonValue(-7) << true << qint64(-7);
+        QTest::newRow("2^53") << QJsonValue(9007199254740992.0) << true << qint64(9007199254740992LL);
+        QTest::newRow("beyond 2^53") << QJsonValue(18014398509481984.0) << false << qint64(0);
+        QTest::newRow("huge") << QJsonValue(1e300) << false << qint64(0);
+        QTest::newRow("fraction") << QJsonValue(1.5) << false << qint64(0);
+        QTest::newRow("string") << QJsonValue(QStringLiteral("1")) << false << qint64(0);
+        QTest::newRow("bool") << QJsonValue(true) << false << qint64(0);
+        QTest::newRow("null") << QJsonValue() << false << qint64(0);
+    }
+    void integers()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, valid);
+        QFETCH(qint64, expected);
+        qint64 out = 0;
+        QCOMPARE(jsonToInteger(value, &out), valid);
+        if (valid)
+            QCOMPARE(out, expected);
+    }
+
+    void toMeta_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QJsonValue>("back"); // the value converted back to JSON
+        QTest::newRow("int") << QJsonValue(5) << int(QMetaType::Int) << true << QJsonValue(5);
+        QTest::newRow("int max") << QJsonValue(2147483647) << int(QMetaType::Int) << true
+                                 << QJsonValue(2147483647);
+        QTest::newRow("int overflow")
+            << QJsonValue(2147483648.0) << int(QMetaType::Int) << false << QJsonValue();
+        QTest::newRow("int from string")
+            << QJsonValue(QStringLiteral("5")) << int(QMetaType::Int) << false << QJsonValue();
+        QTest::newRow("uint negative") << QJsonValue(-1) << int(QMetaType::UInt) << false << QJsonValue();
+        QTest::newRow("uchar") << QJsonValue(255) << int(QMetaType::UChar) << true << QJsonValue(255);
+        QTest::newRow("uchar overflow") << QJsonValue(256) << int(QMetaType::UChar) << false << QJsonValue();
+        QTest::newRow("bool") << QJsonValue(true) << int(QMetaType::Bool) << true << QJsonValue(true);
+        QTest::newRow("bool from int") << QJsonValue(1) << int(QMetaType::Bool) << false << QJsonValue();
+        QTest::newRow("double") << QJsonValue(0.1) << int(QMetaType::Double) << true << QJsonValue(0.1);
+        QTest::newRow("double from int") << QJsonValue(3) << int(QMetaType::Double) << true << QJsonValue(3);
+        QTest::newRow("float too big") << QJsonValue(1e300) << int(QMetaType::Float) << false << QJsonValue();
+        QTest::newRow("string") << QJsonValue(QStringLiteral("ä")) << int(QMetaType::QString) << true
+                                << QJsonValue(QStringLiteral("ä"));
+        QTest::newRow("string from null") << QJsonValue() << int(QMetaType::QString) << false << QJsonValue();
+        QTest::newRow("bytes") << QJsonValue(QStringLiteral("0aff")) << int(QMetaType::QByteArray) << true
+                               << QJsonValue(QStringLiteral("0aff"));
+        QTest::newRow("bytes not hex")
+            << QJsonValue(QStringLiteral("xyz")) << int(QMetaType::QByteArray) << false << QJsonValue();
+        const QJsonArray list{1, QStringLiteral("a"), QJsonValue()};
+        QTest::newRow("variant") << QJsonValue(list) << int(QMetaType::QVariant) << true << QJsonValue(list);
+        QTest::newRow("string list") << QJsonValue(QJsonArray{QStringLiteral("a")})
+                                     << int(QMetaType::QStringList) << true
+                                     << QJsonValue(QJsonArray{QStringLiteral("a")});
+        QTest::newRow("string list mixed")
+            << QJsonValue(QJsonArray{1}) << int(QMetaType::QStringList) << false << QJsonValue();
+        const int rec = qMetaTypeId<tst_rec_t>();
+        QTest::newRow("record") << QJsonValue(QStringLiteral("01000000020041")) << rec << true
+                                << QJsonValue(QStringLiteral("0100000002004100"));
+        QTest::newRow("record too long")
+            << QJsonValue(QStringLiteral("000000000000000000")) << rec << false << QJsonValue();
+        QTest::newRow("record pointer")
+            << QJsonValue(QStringLiteral("00")) << qMetaTypeId<tst_rec_t*>() << false << QJsonValue();
+        QTest::newRow("unknown type")
+            << QJsonValue(1) << int(QMetaType::UnknownType) << false << QJsonValue();
+    }
+    void toMeta()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(int, type);
+        QFETCH(bool, valid);
+        QFETCH(QJsonValue, back);
+        MetaValue out;
+        QString error;
+        QCOMPARE(jsonToMeta(value, type, &out, &error), valid);
+        if (!valid) {
+            QVERIFY(!error.isEmpty());
+            return;
+        }
+        QVERIFY(error.isEmpty());
+        const QJsonValue json =
+            type == QMetaType::QVariant ? variantToJson(out.variant()) : metaToJson(type, out.data());
+        QCOMPARE(json, back);
+    }
+
+    void pointers()
+    {
+        tst_rec_t rec;
+        std::memset(&rec, 0, sizeof rec);
+        rec.a = 0x04030201;
+        tst_rec_t* p = &rec;
+        QCOMPARE(metaToJson(qMetaTypeId<tst_rec_t*>(), &p), QJsonValue(QStringLiteral("0102030400000000")));
+        p = nullptr;
+        QCOMPARE(metaToJson(qMetaTypeId<tst_rec_t*>(), &p), QJsonValue(QJsonValue::Null));
+        QObject* object = this;
+        QCOMPARE(metaToJson(QMetaType::QObjectStar, &object, false), QJsonValue(QJsonObject{{"ptr", true}}));
+        const double inf = qInf();
+        QCOMPARE(metaToJson(QMetaType::Double, &inf), QJsonValue(QJsonValue::Null));
+    }
+
+    void journalValues()
+    {
+        QVariantMap net{{"text", QStringLiteral("ok")}, {"data_len", 2}};
+        const QVariantList args{
+            QByteArray("\x01\x02"), QStringLiteral("t"), QVariant::fromValue(nullptr), net, QString(), 3.5};
+        QJsonArray json;
+        for (const QVariant& v : args)
+            json.append(variantToJson(v));
+        const QJsonArray expected{
+            QStringLiteral("0102"), QStringLiteral("t"),
+            QJsonValue(),           QJsonObject{{"text", QStringLiteral("ok")}, {"data_len", 2}},
+            QJsonValue(),           3.5};
+        QCOMPARE(json, expected);
+    }
+
+    void injectForms()
+    {
+        QVariantList out;
+        // Line test request: an id and a 32-byte record as hex.
+        QCOMPARE(injectArgs(simsvc::Service::Common, QStringLiteral("6"), {3, QStringLiteral("0aff")}, &out),
+                 QString());
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out.at(0).toInt(), 3);
+        QCOMPARE(out.at(1).userType(), int(QMetaType::QByteArray));
+        QCOMPARE(out.at(1).toByteArray(), QByteArray("\x0a\xff"));
+        QVERIFY(!injectArgs(simsvc::Service::Common, QStringLiteral("6"), {3, QStringLiteral("zz")}, &out)
+                     .isEmpty());
+        // Hotspot list: records or null.
+        QCOMPARE(injectArgs(simsvc::Service::Wifi, QStringLiteral("aplist"), {47, QJsonValue()}, &out),
+                 QString());
+        QVERIFY(out.at(1).userType() == QMetaType::Nullptr);
+        QCOMPARE(injectArgs(simsvc::Service::Wifi, QStringLiteral("aplist"),
+                            {47, QJsonArray{QStringLiteral("01")}}, &out),
+                 QString());
+        QCOMPARE(out.at(1).toList().value(0).toByteArray(), QByteArray("\x01"));
+        // Telematics record: the text stays a text even when it looks like hex.
+        QCOMPARE(injectArgs(simsvc::Service::Net, QStringLiteral("net"),
+                            {1, 2, QJsonObject{{"text", QStringLiteral("cafe")}, {"data_len", 4}}}, &out),
+                 QString());
+        QCOMPARE(out.at(2).toMap().value("text").userType(), int(QMetaType::QString));
+        QCOMPARE(out.at(2).toMap().value("data_len").toInt(), 4);
+    }
+
+    void answerForms()
+    {
+        QVariant out;
+        // A text out: a hex-looking name stays text.
+        QCOMPARE(answerValue(simsvc::Service::Wifi, QStringLiteral("zel_net_ap_get_ssid"),
+                             QStringLiteral("cafe"), &out),
+                 QString());
+        QCOMPARE(out.userType(), int(QMetaType::QString));
+        // A record out.
+        QCOMPARE(answerValue(simsvc::Service::Common, QStringLiteral("app_common_get_lock_setting"),
+                             QStringLiteral("0102"), &out),
+                 QString());
+        QCOMPARE(out.toByteArray(), QByteArray("\x01\x02"));
+        // Several outs, one left untouched.
+        QCOMPARE(answerValue(simsvc::Service::Common, QStringLiteral("app_common_get_seat_memory_status"),
+                             QJsonArray{1, QJsonValue()}, &out),
+                 QString());
+        QCOMPARE(out.toList().size(), 2);
+        QVERIFY(out.toList().at(1).userType() == QMetaType::Nullptr);
+        QCOMPARE(simsvc::setAnswer(simsvc::Service::Common,
+                                   QStringLiteral("app_common_get_seat_memory_status"), out),
+                 QString());
+        // A record array.
+        QCOMPARE(answerValue(simsvc::Service::Wifi, QStringLiteral("zel_wpa_get_wifi_list"),
+                             QJsonObject{{"count", 1}, {"records", QJsonArray{QStringLiteral("00ff")}}},
+                             &out),
+                 QString());
+        QCOMPARE(out.toMap().value("records").toList().value(0).toByteArray(), QByteArray("\x00\xff", 2));
+        QCOMPARE(simsvc::setAnswer(simsvc::Service::Wifi, QStringLiteral("zel_wpa_get_wifi_list"), out),
+                 QString());
+        QVERIFY(!answerValue(simsvc::Service::Wifi, QStringLiteral("zel_wpa_get_wifi_list"),
+                             QJsonObject{{"records", QJsonArray{1}}}, &out)
+                     .isEmpty());
+        // A null handle for an attach.
+        QCOMPARE(
+            answerValue(simsvc::Service::Common, QStringLiteral("app_common_attach"), QJsonValue(), &out),
+            QString());
+        QCOMPARE(simsvc::setAnswer(simsvc::Service::Common, QStringLiteral("app_common_attach"), out),
+                 QString());
+    }
+
+    void secrets_data()
+    {
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("parameter");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("hotspot password")
+            << QByteArray("aPPasswordChanged") << 0 << QByteArray("sAPPasswd") << true;
+        QTest::newRow("station key") << QByteArray("reqConnWifiSignal") << 2 << QByteArray("reqPasswd")
+                                     << true;
+        QTest::newRow("station ssid")
+            << QByteArray("reqConnWifiSignal") << 0 << QByteArray("reqConnSSID") << false;
+        QTest::newRow("hand set key")
+            << QByteArray("requestHandSetSingal") << 1 << QByteArray("handSetPasswd") << true;
+        QTest::newRow("line test key")
+            << QByteArray("lineDiagPSWConectWifiInfo") << 1 << QByteArray("info") << true;
+        QTest::newRow("line test other")
+            << QByteArray("lineDiagReqMACInfo") << 1 << QByteArray("info") << false;
+        QTest::newRow("named password") << QByteArray("anything") << 0 << QByteArray("newPassword") << true;
+        QTest::newRow("switch") << QByteArray("setAPSwitch") << 0 << QByteArray("iAPSwitch") << false;
+    }
+    void secrets()
+    {
+        QFETCH(QByteArray, signal);
+        QFETCH(int, index);
+        QFETCH(QByteArray, parameter);
+        QFETCH(bool, secret);
+        QCOMPARE(isSecretSignalArg(signal, index, parameter), secret);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConsoleForms)
+#include "tst_consoleforms.moc"
