@@ -15,7 +15,10 @@ template <typename Function> app_common_callback_t cb(Function* function)
 
 const std::vector<CommonCallback>& commonCallbacks()
 {
-    static const std::vector<CommonCallback> table = {};
+    static const std::vector<CommonCallback> table = {
+        {60, cb(setting_commom_resetfactory_failed_callback)},
+        {61, cb(setting_commom_navi_check_callback)},
+    };
     return table;
 }
 

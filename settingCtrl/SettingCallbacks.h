@@ -15,6 +15,11 @@ void settingApListcallback(net_operate_stat_t stat, station_info_t* list);
 void settingAppnetCallBack(app_net_login_callback_message_id message_id,
                            app_net_http_response_code response_code, app_net_response_data* data);
 
+// System status
+void setting_commom_resetfactory_failed_callback(void* user);
+// Home and navigation
+void setting_commom_navi_check_callback(void* user);
+
 namespace settingcallbacks {
 
 struct CommonCallback

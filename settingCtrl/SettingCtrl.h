@@ -40,6 +40,26 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(QString warningUsage READ getWarningUsage NOTIFY warningUsageChanged)
     Q_PROPERTY(QString disConnUsage READ getDisConnUsage NOTIFY disconnUsageChanged)
 
+    // ---- System status ----------------------------------------------------
+    Q_PROPERTY(int iVehicleResetFlag READ getVehicleResetFlag WRITE setVehicleResetFlag NOTIFY
+                   vehicleResetFlagChanged)
+    Q_PROPERTY(int iLanguageFlag READ getLanguageFlag WRITE setLanguageFlag NOTIFY languageFlagChanged)
+
+    // ---- Home and navigation ----------------------------------------------
+    Q_PROPERTY(
+        bool quickLinkFlick READ getQuickLinkFlick WRITE setQuickLinkFlick NOTIFY quickLinkFlickChanged)
+    Q_PROPERTY(
+        bool quickLinkMoving READ getQuickLinkMoving WRITE setQuickLinkMoving NOTIFY quickLinkMovingChanged)
+    Q_PROPERTY(bool quickLinkDrag READ getQuickLinkDrag WRITE setQuickLinkDrag NOTIFY quickLinkDragChanged)
+    Q_PROPERTY(int iFavouritePop READ getFavouritePop WRITE setFavouritePop NOTIFY favouritePopChanged)
+    Q_PROPERTY(int iconnectedDevicesFrom READ getconnectedDevicesFrom WRITE setconnectedDevicesFrom NOTIFY
+                   connectedDevicesFromChanged)
+    Q_PROPERTY(int iNAVISelect READ getNAVISelect WRITE setNAVISelect NOTIFY nAVISelectChanged)
+    Q_PROPERTY(int iNaviPOICount READ getNaviPOICount WRITE setNaviPOICount NOTIFY naviPOICountChanged)
+    Q_PROPERTY(int iMarkDelFlag READ getMarkDelFlag WRITE setMarkDelFlag NOTIFY markDelFlagChanged)
+    Q_PROPERTY(int iSendtoCarFlag READ getSendtoCarFlag WRITE setSendtoCarFlag NOTIFY sendtoCarFlagChanged)
+    Q_PROPERTY(QString naviEmptyStr READ getNaviEmptyStr NOTIFY naviPOINameChangeOK)
+
 public:
     CSettingCtrl();
     ~CSettingCtrl() override;
@@ -80,6 +100,73 @@ public:
     QString getWarningUsage();
     QString getDisConnUsage();
 
+    // ---- System status --------------------------------------------------------
+    int getVehicleResetFlag();
+    void setVehicleResetFlag(int iVehicleResetFlag);
+    int getLanguageFlag();
+    void setLanguageFlag(int iLanguageFlag);
+    Q_INVOKABLE QString getSoftwareVersion();
+    Q_INVOKABLE QString getHardwareVersion();
+    Q_INVOKABLE QString getKorvanProductID();
+    Q_INVOKABLE int getBatteryvalue();
+    Q_INVOKABLE int getCarType();
+    Q_INVOKABLE void requestMHURecovery();
+    Q_INVOKABLE void setSocMcuUpdateFlag(int iSocMcuUpdateFlag);
+    Q_INVOKABLE void requesPictureDefault();
+    Q_INVOKABLE void setpSleepFlag(int flag);
+    Q_INVOKABLE int getpSleepFlag();
+    // For the host process; not part of the QML interface.
+    void setBTSwitchStatus(bool status);
+    void setBTAutoSwitchState(bool state);
+
+    // ---- Home and navigation ----------------------------------------------------
+    bool getQuickLinkFlick();
+    void setQuickLinkFlick(bool quickLinkFlick);
+    bool getQuickLinkMoving();
+    void setQuickLinkMoving(bool quickLinkMoving);
+    bool getQuickLinkDrag();
+    void setQuickLinkDrag(bool quickLinkDrag);
+    int getFavouritePop();
+    void setFavouritePop(int iFavouritePop);
+    int getconnectedDevicesFrom();
+    void setconnectedDevicesFrom(int iconnectedDevicesFrom);
+    Q_INVOKABLE double getQuickLinkY(int number);
+    Q_INVOKABLE void setQuickLinkY(double dQuickLinkY);
+    Q_INVOKABLE void reqQuickLinkDragChange(int quickLinkDrag);
+    Q_INVOKABLE void reqHideQuickLink();
+    Q_INVOKABLE void reqShowQuickLink();
+    Q_INVOKABLE void tellShowQuickLink(int quickLinkState);
+    Q_INVOKABLE int getQuickLinkShowState();
+    Q_INVOKABLE void setQuickLinkState(int iQuickLinkState);
+    Q_INVOKABLE void setBlankScreen(int iBlankState);
+    Q_INVOKABLE int getBlankScreen();
+    Q_INVOKABLE void userManualTimerstart();
+    Q_INVOKABLE void userManualTimerstop();
+
+    int getNAVISelect();
+    void setNAVISelect(int iNAVISelect);
+    int getNaviPOICount();
+    void setNaviPOICount(int iNaviPOICount);
+    int getMarkDelFlag();
+    void setMarkDelFlag(int iMarkDelFlag);
+    int getSendtoCarFlag();
+    void setSendtoCarFlag(int iSendtoCarFlag);
+    QString getNaviEmptyStr();
+    Q_INVOKABLE int getNaviSelectNumber(int iNumber);
+    Q_INVOKABLE void setNaviSelectNumber(int iNumber, int favoriteNumber);
+    Q_INVOKABLE void setNaviPOI(int iNumber, QString sNaviPOI);
+    Q_INVOKABLE QString getNaviPOI(int iNumber);
+    Q_INVOKABLE void setNaviPOINameChangeOK();
+    Q_INVOKABLE void setNaviUpdateSuccess();
+    Q_INVOKABLE void setNaviAppReady(int iNaviAppReady);
+    Q_INVOKABLE int getNaviAppReady();
+    Q_INVOKABLE void setNaviInfoStatus(int inaviInfostatus);
+    Q_INVOKABLE int getNaviInfoStatus();
+
+public slots:
+    // ---- Home and navigation ----------------------------------------------------
+    void usmTimer();
+
 signals:
     // ---- Core -------------------------------------------------------------
     void setRegisteCallbackFinish();
@@ -104,10 +191,45 @@ signals:
     // ---- System status --------------------------------------------------------
     void btPowerSettingStateChanged();
     void btAutoSwitchInitStateChanged();
+    void vehicleResetFlagChanged();
+    void languageFlagChanged();
+    void socMcuUpdateFlagChanged();
+    void pictureDefaultChanged();
+    void resetFactoryFailed();
+    void settingAppReady();
+    void getBatteryvalueChanged();
+
+    // ---- Home and navigation ----------------------------------------------------
+    void quickLinkFlickChanged();
+    void quickLinkMovingChanged();
+    void quickLinkDragChanged();
+    void quickLinkDragDirChanged(int quickLinkDragDir);
+    void hideQuickLink();
+    void showQuickLink();
+    void tellQuickLinkShow();
+    void tellQuickLinkHide();
+    void quickLinkShow();
+    void quickLinkHide();
+    void showBlankScreen();
+    void hideBlankScreen();
+    void favouritePopChanged();
+    void connectedDevicesFromChanged();
+    void hideusm();
+    void quickLinkYChanged();
+    void quickLinkStateChanged();
+    void nAVISelectChanged();
+    void naviPOICountChanged();
+    void markDelFlagChanged();
+    void sendtoCarFlagChanged();
+    void naviPOINameChangeOK();
+    void canEnterNaviStart();
 
 private:
     void registerRecordTypes();
     void computeUsageValues();
+
+    // ---- Home and navigation ----------------------------------------------------
+    QString* naviPOISlot(int iNumber);
 
 private:
     // ---- Core and shared ----------------------------------------------------

@@ -52,6 +52,20 @@ public:
     void recoveryWifi();
     void battOnRecoveryWifi(int wifiConfig, int wifiAPConfig, int pSleepFlag);
 
+    // ---- System status ------------------------------------------------
+    QString getSoftwareVersion();
+    QString getHardwareVersion();
+    Q_INVOKABLE QString getKorvanProductID();
+    Q_INVOKABLE int getBatteryvalue();
+    void setVehicleResetFlag(int iVehicleResetFlag);
+    void requestMHURecovery();
+    void setSocMcuUpdateFlag(int iSocMcuUpdateFlag);
+    void notifyAppCommonResetFactoryFailedCallBack(void* user); // service thread
+
+    // ---- Home and navigation ------------------------------------------
+    void setNaviAppReady(int iNaviAppReady);
+    void notifyAppCommonnavicheckCallBack(void* user); // service thread
+
     // Handles, for the feature code of the bridge.
     app_common_handle_t commonHandle() const { return m_AppCommon.load(); }
 
@@ -61,6 +75,12 @@ signals:
 
     // ---- Display ------------------------------------------------------
     void mhuBrightnessChanged();
+
+    // ---- System status ------------------------------------------------
+    void resetFactoryFailed();
+
+    // ---- Home and navigation ------------------------------------------
+    void canEnterNaviStart();
 
 private:
     CSettingLib();
@@ -89,7 +109,7 @@ public:
     std::atomic<int> m_wifiAPConfig{1}; // hotspot switch saved by disableWifi
     std::atomic<int> m_battOnRecoveryPending{0};
     std::atomic<int> m_vehicleResetState{0};
-    int m_socMcuUpdateState = 0;
+    std::atomic<int> m_socMcuUpdateState{0}; // system update in progress; read on the service threads
     int m_gpsTimeFlag = 0;
     void* m_PBrightness = nullptr; // hmi_set_brightness_t record passed with lcdStatusChanged
     QTimer* m_brightnessTimer = nullptr;
@@ -97,6 +117,7 @@ public:
 private:
     void sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
                        const QString& value, QString* pending);
+    QString versionText(int (*query)(app_common_handle_t, char*), const char* function);
 
     std::mutex m_pendingMutex;
     QString m_pendingWarningUsage; // guarded by m_pendingMutex

@@ -60,10 +60,45 @@ void soundAutomatic(const QString& fn, const QVariantList& args)
     }
 }
 
+// ---- Common: system information ------------------------------------------------
+// A factory reset that the service refuses (a non-zero result answered for
+// the request) is reported with event 60; an accepted one shows as the reset
+// itself, so nothing comes back.
+bool commonSystemAutomatic(const QString& fn, const QVariantList&)
+{
+    if (fn == QLatin1String("app_common_req_restore_factory_settings")) {
+        if (answerOf(Service::Common, fn).toInt() != 0)
+            post(Service::Common, QStringLiteral("60"), {});
+        return true;
+    }
+    return false;
+}
+
+// ---- Telematics: navigation ------------------------------------------------------
+// The navigation application reported ready (state 0): the common service
+// then tells the head unit that navigation may be entered (event 61).
+bool netNaviAutomatic(const QString& fn, const QVariantList& args)
+{
+    if (fn == QLatin1String("app_net_navi_start") && args.size() == 1) {
+        if (args.at(0).toInt() == 0)
+            post(Service::Common, QStringLiteral("61"), {});
+        return true;
+    }
+    return false;
+}
+
 // ---- Common, telematics, network manager -------------------------------------
-// Nothing automatic yet beyond attach and registration, which always work.
-void commonAutomatic(const QString&, const QVariantList&) {}
-void netAutomatic(const QString&, const QVariantList&) {}
+// Nothing else automatic yet beyond attach and registration, which always work.
+void commonAutomatic(const QString& fn, const QVariantList& args)
+{
+    if (commonSystemAutomatic(fn, args))
+        return;
+}
+void netAutomatic(const QString& fn, const QVariantList& args)
+{
+    if (netNaviAutomatic(fn, args))
+        return;
+}
 void wifiAutomatic(const QString&, const QVariantList&) {}
 
 // The process manager's automatic start lives with its state (Core.cpp).
