@@ -43,7 +43,8 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(QString disConnUsage READ getDisConnUsage WRITE setDisConnUsage NOTIFY disconnUsageChanged)
     Q_PROPERTY(int disConnUsageSwitch READ getDisConnUsageSwitch WRITE setDisConnUsageSwitch NOTIFY
                    disconnUsageSwitchChanged)
-    Q_PROPERTY(int mobileDataSwitch READ getMobileDataSwitch WRITE setMobileDataSwitch NOTIFY mobileDataSwitchChanged)
+    Q_PROPERTY(int mobileDataSwitch READ getMobileDataSwitch WRITE setMobileDataSwitch NOTIFY
+                   mobileDataSwitchChanged)
     Q_PROPERTY(int iReceive READ getReceive WRITE setReceive NOTIFY receiveChanged)
     Q_PROPERTY(int iTransfer READ getTransfer WRITE setTransfer NOTIFY transferChanged)
     Q_PROPERTY(int iSms READ getSms WRITE setSms NOTIFY smsChanged)

@@ -7,10 +7,10 @@
 // into bridge-owned records and emit.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QByteArray>
 #include <atomic>
 #include <list>
 #include <memory>
