@@ -237,6 +237,31 @@ private slots:
         QCOMPARE(warningSpy.count(), 1);
     }
 
+    // Thresholds derived at start-up from the stored plan total go to the
+    // service once it is attached; its confirmations store and announce them.
+    void startupThresholdsConfirmed()
+    {
+        writeFile("carlink.cfg", "[InternetUsage]\ncurrentflow=-1\ntotalflow=2.0GB\n");
+        simsvc::setProcessState("app-net", 1);
+        simsvc::setAutoMode(Service::Net, true);
+        QObject* ctrl = m_plugin.create();
+        QVERIFY(ctrl);
+        QCOMPARE(ctrl->property("warningUsage").toString(), QString("1638.4"));
+        QCOMPARE(ctrl->property("disConnUsage").toString(), QString("2048.0"));
+        QSignalSpy warningSpy(ctrl, SIGNAL(warningUsageChanged()));
+        QSignalSpy disconnSpy(ctrl, SIGNAL(disconnUsageChanged()));
+        QCOMPARE(simsvc::startProcess("app-net"), QString());
+        QTRY_COMPARE(warningSpy.count(), 1);
+        QTRY_COMPARE(disconnSpy.count(), 1);
+        const QList<simsvc::Call> calls = simsvc::takeCalls(Service::Net);
+        QCOMPARE(names(calls), QStringList({"app_net_attach", "app_net_register_callback",
+                                            "app_net_flow_alert_set", "app_net_flow_disconnect_set"}));
+        QCOMPARE(calls.at(2).args.at(0).toDouble(), 1638.4);
+        QCOMPARE(calls.at(3).args.at(0).toDouble(), 2048.0);
+        QCOMPARE(stored("carlink.cfg", "InternetWarning", "warningvalue"), QString("1638.4"));
+        QCOMPARE(stored("carlink.cfg", "AutoDisconnect", "disconnectvalue"), QString("2048.0"));
+    }
+
     // A threshold set by the user is stored and announced only when the
     // service confirms it with exactly "success" and code 2.
     void thresholdConfirmation_data()
