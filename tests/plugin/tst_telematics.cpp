@@ -641,7 +641,17 @@ private slots:
         QCOMPARE(text.count(), 2);
         QCOMPARE(ctrl->property("sDNS").toString(), QString("1.1.1.1"));
         QVERIFY(names(simsvc::takeCalls(Service::Wifi)).filter("dns").isEmpty());
+
+        // The worker's answer reaches QML through a signal-to-signal relay.
+        QSignalSpy answer(ctrl, SIGNAL(internetDNSChanged(QString)));
+        QVERIFY(connect(this, SIGNAL(workerDNSChanged(QString)), ctrl, SIGNAL(internetDNSChanged(QString))));
+        emit workerDNSChanged(QStringLiteral("9.9.9.9"));
+        QCOMPARE(answer.count(), 1);
+        QCOMPARE(answer.at(0).at(0).toString(), QString("9.9.9.9"));
     }
+
+signals:
+    void workerDNSChanged(QString dns);
 
 public slots:
     void recordEmergency() { m_emergency << m_ctrl->property("emergencyInfo").toString(); }
