@@ -18,6 +18,7 @@ class CSettingLib;
 class CSettingWifiCtrl;
 class QThread;
 struct _io_conf_inst_t;
+struct app_net_response_data;
 
 class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
 {
@@ -37,8 +38,23 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     // ---- Telematics -------------------------------------------------------
     Q_PROPERTY(QString currUsage READ getCurrUsage NOTIFY currUsageChanged)
     Q_PROPERTY(QString totalUsage READ getTotalUsage NOTIFY totalUsageChanged)
-    Q_PROPERTY(QString warningUsage READ getWarningUsage NOTIFY warningUsageChanged)
-    Q_PROPERTY(QString disConnUsage READ getDisConnUsage NOTIFY disconnUsageChanged)
+    Q_PROPERTY(QString emergencyInfo READ getEmergencyInfo NOTIFY emergencyInfoChanged)
+    Q_PROPERTY(QString warningUsage READ getWarningUsage WRITE setWarningUsage NOTIFY warningUsageChanged)
+    Q_PROPERTY(QString disConnUsage READ getDisConnUsage WRITE setDisConnUsage NOTIFY disconnUsageChanged)
+    Q_PROPERTY(int disConnUsageSwitch READ getDisConnUsageSwitch WRITE setDisConnUsageSwitch NOTIFY
+                   disconnUsageSwitchChanged)
+    Q_PROPERTY(int mobileDataSwitch READ getMobileDataSwitch WRITE setMobileDataSwitch NOTIFY
+                   mobileDataSwitchChanged)
+    Q_PROPERTY(int iReceive READ getReceive WRITE setReceive NOTIFY receiveChanged)
+    Q_PROPERTY(int iTransfer READ getTransfer WRITE setTransfer NOTIFY transferChanged)
+    Q_PROPERTY(int iSms READ getSms WRITE setSms NOTIFY smsChanged)
+    Q_PROPERTY(int iTboxKeyboard READ getTboxKeyboard WRITE setTboxKeyboard NOTIFY tboxKeyboardChanged)
+    Q_PROPERTY(int tBoxVehicleKeybord READ gettBoxVehicleKeybord WRITE settBoxVehicleKeybord NOTIFY
+                   tBoxVehicleKeybordChanged)
+    Q_PROPERTY(QString sTboxSMSPasswd WRITE setTboxSMSPasswd)
+    Q_PROPERTY(int internetDNSSwitch READ getInternetDNSSwitch WRITE setInternetDNSSwitch NOTIFY
+                   internetDNSSwitchChanged)
+    Q_PROPERTY(QString sDNS READ getsDNS WRITE setsDNS NOTIFY sDNSChanged)
 
     // ---- System status ----------------------------------------------------
     Q_PROPERTY(int iVehicleResetFlag READ getVehicleResetFlag WRITE setVehicleResetFlag NOTIFY
@@ -97,8 +113,43 @@ public:
     // ---- Telematics -----------------------------------------------------------
     QString getCurrUsage();
     QString getTotalUsage();
+    QString getEmergencyInfo();
     QString getWarningUsage();
+    void setWarningUsage(QString value);
     QString getDisConnUsage();
+    void setDisConnUsage(QString value);
+    int getDisConnUsageSwitch();
+    void setDisConnUsageSwitch(int disConnUsageSwitch);
+    int getMobileDataSwitch();
+    void setMobileDataSwitch(int mobileDataSwitch);
+    Q_INVOKABLE void getInternetUsage();
+    Q_INVOKABLE void getEmergencyData();
+    Q_INVOKABLE int getotalUsageDate();
+    Q_INVOKABLE void getDisConnSwitch();
+    Q_INVOKABLE void getMobileSwitch();
+    int getReceive();
+    void setReceive(int iReceive);
+    int getTransfer();
+    void setTransfer(int iTransfer);
+    int getSms();
+    void setSms(int iSms);
+    int getTboxKeyboard();
+    void setTboxKeyboard(int iTboxKeyboard);
+    int gettBoxVehicleKeybord();
+    void settBoxVehicleKeybord(int tBoxVehicleKeybord);
+    void setTboxSMSPasswd(QString passwd);
+    int getInternetDNSSwitch();
+    void setInternetDNSSwitch(int internetDNSSwitch);
+    QString getsDNS();
+    void setsDNS(QString sDNS);
+    Q_INVOKABLE bool getPasswdOrNetFail();
+    Q_INVOKABLE bool getServerAccessStatus();
+    Q_INVOKABLE void getInternetDNS();
+    Q_INVOKABLE void setInternetDNS(QString internetDNS);
+
+public slots:
+    // ---- Telematics -----------------------------------------------------------
+    void appnetInfoEvent(int eventid, app_net_response_data* data);
 
     // ---- System status --------------------------------------------------------
     int getVehicleResetFlag();
@@ -185,8 +236,28 @@ signals:
     // ---- Telematics -----------------------------------------------------------
     void currUsageChanged();
     void totalUsageChanged();
+    void emergencyInfoChanged();
     void warningUsageChanged();
     void disconnUsageChanged();
+    void disconnUsageSwitchChanged();
+    void mobileDataSwitchChanged();
+    void mobileDataChanged();
+    void autoDisChanged();
+    void usageError();
+    void receiveChanged();
+    void transferChanged();
+    void smsChanged();
+    void tboxKeyboardChanged();
+    void tBoxVehicleKeybordChanged();
+    void internetDNSSwitchChanged();
+    void sDNSChanged();
+    void netPasswdCheckSuccess();
+    void netPasswdCheckFailed();
+    void netPasswdCheckNetFailed();
+    void netServerAccessError();
+    void internetDNSChanged(QString qInternetDNS);
+    void getInternetDNSSignal();
+    void setInternetDNSSignal(QString internetDNS);
 
     // ---- System status --------------------------------------------------------
     void btPowerSettingStateChanged();
@@ -227,6 +298,7 @@ signals:
 private:
     void registerRecordTypes();
     void computeUsageValues();
+    void updateUsage(const app_net_response_data* data);
 
     // ---- Home and navigation ----------------------------------------------------
     QString* naviPOISlot(int iNumber);
@@ -331,7 +403,7 @@ private:
     int m_tboxsmsSwitch = 0;
     int m_tBoxVehicleKeybord = 0;
     bool m_passwdOrNetFail = false;
-    bool m_serverAccessStatus = true;
+    bool m_ServerAccessStatus = true;
 
     // ---- Diagnosis and system ---------------------------------------------------
     int m_mcuHighTmpStatus = 1;

@@ -7,10 +7,13 @@
 // into bridge-owned records and emit.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <atomic>
+#include <list>
+#include <memory>
 #include <mutex>
 
 #include "services/app_common.h"
@@ -43,10 +46,19 @@ public:
     int getMHUBrightness();
 
     // ---- Telematics ---------------------------------------------------
+    void getInternetUsage();
+    void getEmergencyData();
     void setWarningUsage(QString value);
     void setDisConnUsage(QString value);
     // Thresholds set before the telematics service was attached; sent once it is.
     void sendPendingThresholds();
+    int getReceive();
+    void setReceive(int value);
+    void setTboxSMSPasswd(QString passwd);
+    int getSms();
+    void setSms(int iSms);
+    // Gives back the copy handed out with appnetInfoChanged once it was handled.
+    void releaseAppnetData(app_net_response_data* data);
 
     // ---- Wi-Fi power handling -------------------------------------------
     void recoveryWifi();
@@ -81,6 +93,11 @@ signals:
 
     // ---- Home and navigation ------------------------------------------
     void canEnterNaviStart();
+    // ---- Telematics ---------------------------------------------------
+    // `pdata` is the bridge's own copy of the answer (null when the service
+    // sent no record); it stays valid until releaseAppnetData().
+    void appnetInfoChanged(int eventID, app_net_response_data* pdata);
+    void receiveSuccess();
 
 private:
     CSettingLib();
@@ -122,4 +139,15 @@ private:
     std::mutex m_pendingMutex;
     QString m_pendingWarningUsage; // guarded by m_pendingMutex
     QString m_pendingDisConnUsage; // guarded by m_pendingMutex
+
+    // Copies of the telematics answers on their way to the controller: each
+    // answer gets its own record, so a new answer never overwrites one that
+    // the GUI thread is still reading.
+    struct AppnetRecord
+    {
+        app_net_response_data data{};
+        QByteArray text;
+    };
+    std::mutex m_appnetMutex;
+    std::list<std::unique_ptr<AppnetRecord>> m_appnetRecords; // guarded by m_appnetMutex
 };

@@ -1,7 +1,41 @@
-// Telematics: data usage, thresholds and mobile data.
+// Telematics: data usage, thresholds, mobile data and the telematics answers.
+#include <cmath>
+
 #include "../SettingCtrl.h"
 #include "../SettingLib.h"
+#include "../SettingStore.h"
 #include "hmi/HmiLog.h"
+
+namespace {
+
+const char* const kUsageSection = "InternetUsage";
+const char* const kWarningSection = "InternetWarning";
+const char* const kDisconnectSection = "AutoDisconnect";
+const char* const kMobileSection = "MobileData";
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+// Field `index` of a comma-separated usage text as a number; 0 when it is
+// missing or not a number.
+double usageField(const QList<QByteArray>& fields, int index)
+{
+    if (index >= fields.size()) {
+        return 0.0;
+    }
+    bool ok = false;
+    const double value = fields.at(index).trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+bool isSuccess(const app_net_response_data* data)
+{
+    return data && data->pdata && qstrcmp(data->pdata, "success") == 0;
+}
+
+} // namespace
 
 QString CSettingCtrl::getCurrUsage()
 {
@@ -15,10 +49,24 @@ QString CSettingCtrl::getTotalUsage()
     return m_totalUsage;
 }
 
+QString CSettingCtrl::getEmergencyInfo()
+{
+    zel_debug_log(2011, 8, "%s\n", "getEmergencyInfo()");
+    return m_emergencyInfo;
+}
+
 QString CSettingCtrl::getWarningUsage()
 {
     zel_debug_log(2011, 8, "%s\n", "getWarningUsage()");
     return m_warningUsage;
+}
+
+// Stored and announced when the service confirms it (event 2).
+void CSettingCtrl::setWarningUsage(QString value)
+{
+    zel_debug_log(2011, 8, "%s\n", "setWarningUsage()");
+    m_settingLib->setWarningUsage(value);
+    m_warningUsage = value;
 }
 
 QString CSettingCtrl::getDisConnUsage()
@@ -27,39 +75,166 @@ QString CSettingCtrl::getDisConnUsage()
     return m_disConnUsage;
 }
 
-void CSettingLib::sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
-                                const QString& value, QString* pending)
+// Stored and announced when the service confirms it (event 3).
+void CSettingCtrl::setDisConnUsage(QString value)
 {
-    app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", method, static_cast<void*>(handle));
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", method, 0);
-        // Sent as soon as the telematics service is attached.
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
-        *pending = value;
-        return;
+    zel_debug_log(2011, 8, "%s\n", "setDisConnUsage()");
+    m_settingLib->setDisConnUsage(value);
+    m_disConnUsage = value;
+}
+
+int CSettingCtrl::getDisConnUsageSwitch()
+{
+    zel_debug_log(2011, 8, "%s\n", "getDisConnUsageSwitch()");
+    return m_disconnUsageSwitch;
+}
+
+void CSettingCtrl::setDisConnUsageSwitch(int disConnUsageSwitch)
+{
+    zel_debug_log(2011, 8, "%s,disConnUsageSwitch = %d\n", "setDisConnUsageSwitch()", disConnUsageSwitch);
+    settingstore::writeInt(m_confInst, settingstore::kNetFile, kDisconnectSection, "status",
+                           disConnUsageSwitch);
+    m_disconnUsageSwitch = disConnUsageSwitch;
+    emit disconnUsageSwitchChanged();
+}
+
+int CSettingCtrl::getMobileDataSwitch()
+{
+    zel_debug_log(2011, 8, "%s\n", "getMobileDataSwitch()");
+    return m_mobileDataSwitch;
+}
+
+// Kept in memory only; getMobileSwitch() reads the stored value again.
+void CSettingCtrl::setMobileDataSwitch(int mobileDataSwitch)
+{
+    zel_debug_log(2011, 8, "%s,mobileDataSwitch = %d\n", "setMobileDataSwitch()", mobileDataSwitch);
+    m_mobileDataSwitch = mobileDataSwitch;
+    emit mobileDataSwitchChanged();
+}
+
+void CSettingCtrl::getInternetUsage()
+{
+    zel_debug_log(2011, 8, "%s\n", "getInternetUsage()");
+    m_settingLib->getInternetUsage();
+}
+
+void CSettingCtrl::getEmergencyData()
+{
+    zel_debug_log(2011, 8, "%s\n", "getEmergencyData()");
+    m_settingLib->getEmergencyData();
+}
+
+int CSettingCtrl::getotalUsageDate()
+{
+    zel_debug_log(2011, 8, "%s, m_totalUsageDate = %d\n", "getotalUsageDate()", m_totalUsageDate);
+    return m_totalUsageDate;
+}
+
+void CSettingCtrl::getDisConnSwitch()
+{
+    m_disconnUsageSwitch = settingstore::readInt(m_confInst, settingstore::kNetFile, kDisconnectSection,
+                                                 "status", m_disconnUsageSwitch);
+    zel_debug_log(2011, 8, "%s, m_disconnUsageSwitch = %d\n", "getDisConnSwitch()", m_disconnUsageSwitch);
+    emit disconnUsageSwitchChanged();
+}
+
+void CSettingCtrl::getMobileSwitch()
+{
+    m_mobileDataSwitch = settingstore::readInt(m_confInst, settingstore::kNetFile, kMobileSection,
+                                               "mobileDatastatus", m_mobileDataSwitch);
+    zel_debug_log(2011, 8, "%s, m_mobileDataSwitch = %d\n", "getMobileSwitch()", m_mobileDataSwitch);
+    emit mobileDataSwitchChanged();
+}
+
+// ---- Telematics answers (GUI thread) ------------------------------------------
+
+void CSettingCtrl::appnetInfoEvent(int eventid, app_net_response_data* data)
+{
+    static const char* const where = "appnetInfoEvent()";
+    zel_debug_log(2011, 8, "%s, eventid = %d \n", where, eventid);
+    switch (eventid) {
+    case 0:
+        updateUsage(data);
+        break;
+    case 1:
+        if (data && data->pdata) {
+            m_emergencyInfo = QString::fromUtf8(data->pdata);
+            emit emergencyInfoChanged();
+        } else {
+            app_errorlog_output("HMI", "LOG_ERR", "%s, data = %d\n", where, 0);
+        }
+        break;
+    case 2:
+        if (isSuccess(data)) {
+            settingstore::writeText(m_confInst, settingstore::kNetFile, kWarningSection, "warningvalue",
+                                    m_warningUsage);
+            emit warningUsageChanged();
+        }
+        break;
+    case 3:
+        if (isSuccess(data)) {
+            settingstore::writeText(m_confInst, settingstore::kNetFile, kDisconnectSection, "disconnectvalue",
+                                    m_disConnUsage);
+            emit disconnUsageChanged();
+        }
+        break;
+    case 4:
+        if (isSuccess(data)) {
+            emit netPasswdCheckSuccess();
+        } else {
+            m_passwdOrNetFail = true;
+            emit netPasswdCheckFailed();
+        }
+        break;
+    case 5:
+        zel_debug_log(2011, 8, "%s, usage query failed \n", where);
+        break;
+    case 6:
+        m_ServerAccessStatus = false;
+        emit netServerAccessError();
+        break;
+    case 7:
+        m_passwdOrNetFail = false;
+        emit netPasswdCheckNetFailed();
+        break;
+    default:
+        app_errorlog_output("HMI", "LOG_ERR", "%s, eventid = %d\n", where, eventid);
+        break;
     }
-    const double mb = value.toDouble();
-    zel_debug_log(2011, 2, "%s, value = %f\n", call, mb);
-    send(handle, mb);
-    zel_debug_log(2011, 4, "%s, value = %f\n", call, mb);
+    m_settingLib->releaseAppnetData(data);
 }
 
-void CSettingLib::setWarningUsage(QString value)
+void CSettingCtrl::updateUsage(const app_net_response_data* data)
 {
-    sendThreshold("setWarningUsage()", "app_net_flow_alert_set()", app_net_flow_alert_set, value,
-                  &m_pendingWarningUsage);
-}
+    static const char* const where = "appnetInfoEvent()";
+    double used = 0.0;
+    double total = 0.0;
+    zel_debug_log(2011, 8, "%s, current_f = %f \n", where, used);
+    zel_debug_log(2011, 8, "%s, total_f = %f \n", where, total);
+    if (data && data->pdata) {
+        const QList<QByteArray> fields = QByteArray(data->pdata).split(',');
+        used = usageField(fields, 0);
+        total = usageField(fields, 2);
+    } else {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, data = %d\n", where, 0);
+    }
+    zel_debug_log(2011, 8, "%s, current_f = %f \n", where, used);
+    zel_debug_log(2011, 8, "%s, total_f = %f \n", where, total);
 
-void CSettingLib::setDisConnUsage(QString value)
-{
-    sendThreshold("setDisConnUsage()", "app_net_flow_disconnect_set()", app_net_flow_disconnect_set, value,
-                  &m_pendingDisConnUsage);
-}
+    m_currUsage = oneDecimal(used / 1024.0) + QStringLiteral("GB");
+    const QString previousTotal = m_totalUsage;
+    m_totalUsage = oneDecimal(total / 1024.0) + QStringLiteral("GB");
 
-void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id messageId,
-                                       app_net_http_response_code responseCode, app_net_response_data*)
-{
-    zel_debug_log(2011, 8, "%s, message_id = %d, response_code = %d\n", "notifyAppnetCallBack()", messageId,
-                  responseCode);
+    // A new plan total brings new thresholds; they are stored and announced
+    // when the service confirms them.
+    if (m_totalUsage != previousTotal && total >= 0.0) {
+        setWarningUsage(oneDecimal(total * 0.8));
+        setDisConnUsage(oneDecimal(total));
+    }
+
+    settingstore::write(
+        m_confInst, settingstore::kNetFile,
+        {{kUsageSection, "currentflow", m_currUsage}, {kUsageSection, "totalflow", m_totalUsage}});
+    emit currUsageChanged();
+    emit totalUsageChanged();
 }

@@ -52,10 +52,12 @@ int app_net_emergency_contact_query(app_net_handle_t)
     return call(Service::Net, "app_net_emergency_contact_query", {});
 }
 
-int app_net_security_password_check(app_net_handle_t, const char*)
+int app_net_security_password_check(app_net_handle_t, const char* password)
 {
     // The password itself is never kept.
-    return call(Service::Net, "app_net_security_password_check", {simsvc::core::secret()});
+    const int result = call(Service::Net, "app_net_security_password_check", {simsvc::core::secret()});
+    simsvc::core::netPasswordCheck(password);
+    return result;
 }
 
 int app_net_send2car_switch_get(app_net_handle_t, int* value)
@@ -65,7 +67,11 @@ int app_net_send2car_switch_get(app_net_handle_t, int* value)
 
 int app_net_send2car_switch_set(app_net_handle_t, int value, int* result)
 {
-    return call(Service::Net, "app_net_send2car_switch_set", {value}, {result});
+    const bool fill = simsvc::core::autoFills(Service::Net, QStringLiteral("app_net_send2car_switch_set"));
+    const int r = call(Service::Net, "app_net_send2car_switch_set", {value}, {result});
+    if (fill && result != nullptr)
+        *result = 0; // taken
+    return r;
 }
 
 int app_net_navi_start(app_net_handle_t, int state)

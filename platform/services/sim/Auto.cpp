@@ -1,7 +1,11 @@
 #include "Auto.h"
 
 #include <QHash>
+#include <QVariantMap>
 
+#include <mutex>
+
+#include "services/app_net.h"
 #include "services/app_sound.h"
 #include "simsvc/SimCore.h"
 
@@ -94,17 +98,98 @@ void commonAutomatic(const QString& fn, const QVariantList& args)
     if (commonSystemAutomatic(fn, args))
         return;
 }
+// ---- Telematics ----------------------------------------------------------------
+// Settings of the simulated telematics service (SimControl.h).
+struct NetSettings
+{
+    double usedMb = 0.0;
+    double totalMb = 0.0;
+    QByteArray password; // the account password; never journaled
+    int passwordCode = APP_NET_HTTP_RETUN_OK;
+    QString emergencyContact;
+};
+
+std::mutex& netMutex()
+{
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+NetSettings& netSettings() // guarded by netMutex()
+{
+    static NetSettings* settings = new NetSettings;
+    return *settings;
+}
+
+NetSettings netSnapshot()
+{
+    std::lock_guard<std::mutex> lock(netMutex());
+    return netSettings();
+}
+
+QVariantMap netText(const QString& text)
+{
+    return QVariantMap{{QStringLiteral("text"), text}};
+}
+
+void postNet(int messageId, int code, const QString& text)
+{
+    post(Service::Net, QStringLiteral("net"), {messageId, code, netText(text)});
+}
+
 void netAutomatic(const QString& fn, const QVariantList& args)
 {
-    if (netNaviAutomatic(fn, args))
+    if (netNaviAutomatic(fn, args)) {
         return;
+    }
+    if (fn == QLatin1String("app_net_flow_alert_set")) {
+        postNet(APP_NET_FLOW_ALERT_SET_RESULT, APP_NET_HTTP_RETUN_OK, QStringLiteral("success"));
+    } else if (fn == QLatin1String("app_net_flow_disconnect_set")) {
+        postNet(APP_NET_FLOW_DISCONNECT_SET_RESULT, APP_NET_HTTP_RETUN_OK, QStringLiteral("success"));
+    } else if (fn == QLatin1String("app_net_flow_query_request")) {
+        const NetSettings s = netSnapshot();
+        postNet(APP_NET_FLOW_QUERY_RESULT, APP_NET_HTTP_RETUN_OK,
+                QStringLiteral("%1,x,%2").arg(QString::number(s.usedMb), QString::number(s.totalMb)));
+    } else if (fn == QLatin1String("app_net_emergency_contact_query")) {
+        postNet(APP_NET_EMERGENCY_CONTACT_RESULT, APP_NET_HTTP_RETUN_OK, netSnapshot().emergencyContact);
+    } else if (fn == QLatin1String("app_net_send2car_switch_set") && args.size() == 1) {
+        storeAnswer(Service::Net, QStringLiteral("app_net_send2car_switch_get"), args.at(0).toInt());
+    }
+    // The password check is answered by netPasswordCheck(), which sees the password.
 }
+
 void wifiAutomatic(const QString&, const QVariantList&) {}
 
 // The process manager's automatic start lives with its state (Core.cpp).
 void processAutomatic(const QString&, const QVariantList&) {}
 
 } // namespace
+
+void netPasswordCheck(const char* password)
+{
+    if (!autoMode(Service::Net))
+        return;
+    int code = APP_NET_HTTP_RETUN_OK;
+    bool match = false;
+    {
+        std::lock_guard<std::mutex> lock(netMutex());
+        const NetSettings& s = netSettings();
+        code = s.passwordCode;
+        match = password != nullptr && s.password == QByteArray(password);
+    }
+    if (code != APP_NET_HTTP_RETUN_OK) {
+        postNet(APP_NET_SECURITY_PASSWORD_CHECK_RESULT, code, QString());
+        return;
+    }
+    postNet(APP_NET_SECURITY_PASSWORD_CHECK_RESULT, code,
+            match ? QStringLiteral("success") : QStringLiteral("fail"));
+}
+
+void resetAutomatic()
+{
+    std::lock_guard<std::mutex> lock(netMutex());
+    netSettings() = NetSettings();
+}
 
 void runAutomatic(Service service, const QString& fn, const QVariantList& args)
 {
@@ -128,4 +213,30 @@ void runAutomatic(Service service, const QString& fn, const QVariantList& args)
 }
 
 } // namespace core
+
+void setNetDataPlan(double usedMb, double totalMb)
+{
+    std::lock_guard<std::mutex> lock(core::netMutex());
+    core::netSettings().usedMb = usedMb;
+    core::netSettings().totalMb = totalMb;
+}
+
+void setNetAccountPassword(const QString& password)
+{
+    std::lock_guard<std::mutex> lock(core::netMutex());
+    core::netSettings().password = password.toUtf8();
+}
+
+void setNetPasswordCheckCode(int responseCode)
+{
+    std::lock_guard<std::mutex> lock(core::netMutex());
+    core::netSettings().passwordCode = responseCode;
+}
+
+void setNetEmergencyContact(const QString& text)
+{
+    std::lock_guard<std::mutex> lock(core::netMutex());
+    core::netSettings().emergencyContact = text;
+}
+
 } // namespace simsvc

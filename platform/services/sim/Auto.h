@@ -14,6 +14,8 @@ namespace simsvc {
 namespace core {
 
 void runAutomatic(Service service, const QString& fn, const QVariantList& args);
+// Back to the default settings of the automatic behaviour.
+void resetAutomatic();
 
 } // namespace core
 } // namespace simsvc

@@ -724,7 +724,9 @@ QString convertOne(const ArgType& type, const QVariant& v, Arg* a, const QString
                 return QStringLiteral("%1: unknown key \"%2\"").arg(what, it.key());
         }
         const QVariant textValue = map.value(QStringLiteral("text"));
-        if (textValue.isValid() && textValue.userType() != QMetaType::QString &&
+        // A present but null text gives a record whose text pointer is null.
+        const bool nullText = map.contains(QStringLiteral("text")) && isNullValue(textValue);
+        if (!nullText && textValue.isValid() && textValue.userType() != QMetaType::QString &&
             textValue.userType() != QMetaType::QByteArray)
             return QStringLiteral("%1.text: a text is expected, got %2").arg(what, typeName(textValue));
         a->bytes = std::make_shared<QByteArray>(textValue.userType() == QMetaType::QByteArray
@@ -740,7 +742,7 @@ QString convertOne(const ArgType& type, const QVariant& v, Arg* a, const QString
             toInteger(map.value(QStringLiteral("data_len")), &len);
         }
         a->net.reset(new app_net_response_data);
-        a->net->pdata = a->bytes->data(); // zero-terminated by QByteArray
+        a->net->pdata = nullText ? nullptr : a->bytes->data(); // zero-terminated by QByteArray
         a->net->data_len = int32_t(len);
         return QString();
     }

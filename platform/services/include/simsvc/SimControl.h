@@ -78,6 +78,25 @@ void setAutoMode(Service service, bool on);
 bool autoMode(Service service);
 void setAutoModeAll(bool on);
 
+// ---- Telematics service settings (automatic mode) -------------------------
+// What the simulated telematics service answers on its own. reset() restores
+// the defaults: a data plan of 0 MB used of 0 MB, an empty account password,
+// password checks compared (response code 2), an empty emergency contact.
+//
+// Data plan of the flow query: answered with message 14, code 2 and the text
+// "used,x,total" (MB).
+void setNetDataPlan(double usedMb, double totalMb);
+// Account password the password check compares with: a match answers message
+// 16, code 2, "success", a mismatch code 2 with "fail". The password is never
+// journaled.
+void setNetAccountPassword(const QString& password);
+// Response code of the password check: 2 compares (the default), 1 is a
+// network failure, any other code a server that could not be reached; both
+// answer with an empty text.
+void setNetPasswordCheckCode(int responseCode);
+// Text of the emergency contact query's answer (message 15, code 2).
+void setNetEmergencyContact(const QString& text);
+
 // ---- Process manager -----------------------------------------------------
 // What zel_cas_get_proc_state() answers for `name` (0 = running, the default).
 void setProcessState(const QString& name, int state);

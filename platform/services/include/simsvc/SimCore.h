@@ -64,6 +64,15 @@ void postTask(Service service, std::function<void()> task, int delayMs = 0);
 void storeAnswer(Service service, const QString& fn, const QVariant& value);
 // The answer set for `fn` (an invalid QVariant when none is set).
 QVariant answerOf(Service service, const QString& fn);
+// True when the service is in automatic mode and no answer is set for `fn`:
+// the shim then fills the out-parameters the way the real service does.
+bool autoFills(Service service, const QString& fn);
+
+// ---- Telematics automatic behaviour ---------------------------------------------
+// Compares `password` (UTF-8, may be null) with the configured account
+// password and posts the answer of the check; automatic mode only. The
+// password is neither kept nor journaled.
+void netPasswordCheck(const char* password);
 
 // ---- Process manager -------------------------------------------------------
 using StartCallback = void (*)(int);

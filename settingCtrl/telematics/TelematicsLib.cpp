@@ -1,0 +1,224 @@
+// Telematics bridge: the telematics service's requests, the translation of its
+// answers into telematics events, and the T-Box options of the common service.
+#include "../SettingLib.h"
+
+#include <cstring>
+
+#include "hmi/HmiLog.h"
+
+namespace {
+
+// Message id and response code of the telematics callback -> telematics event id.
+int appnetEventId(app_net_login_callback_message_id messageId, app_net_http_response_code responseCode)
+{
+    const bool ok = responseCode == APP_NET_HTTP_RETUN_OK;
+    switch (messageId) {
+    case APP_NET_FLOW_ALERT_SET_RESULT:
+        return ok ? 2 : 255;
+    case APP_NET_FLOW_DISCONNECT_SET_RESULT:
+        return ok ? 3 : 255;
+    case APP_NET_FLOW_QUERY_RESULT:
+        if (ok) {
+            zel_debug_log(2011, 8, "%s\n", "APP_NET_FLOW_QUERY_RESULT->APP_NET_HTTP_RETUN_OK()");
+            return 0;
+        }
+        return 5;
+    case APP_NET_EMERGENCY_CONTACT_RESULT:
+        return ok ? 1 : 255;
+    case APP_NET_SECURITY_PASSWORD_CHECK_RESULT:
+        if (ok) {
+            return 4;
+        }
+        return responseCode == APP_NET_HTTP_NET_FAIL ? 7 : 6;
+    default:
+        app_errorlog_output("HMI", "LOG_ERR", "%s, message_id = %d\n", "CSettingLib::notifyAppnetCallBack()",
+                            messageId);
+        return 255;
+    }
+}
+
+} // namespace
+
+// ---- Data usage ---------------------------------------------------------------
+
+void CSettingLib::getInternetUsage()
+{
+    app_net_handle_t handle = m_AppNet.load();
+    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "getInternetUsage()", static_cast<void*>(handle));
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "getInternetUsage()", 0);
+        return;
+    }
+    zel_debug_log(2011, 2, "%s\n", "app_net_flow_query_request()");
+    app_net_flow_query_request(handle);
+    zel_debug_log(2011, 4, "%s\n", "app_net_flow_query_request()");
+}
+
+void CSettingLib::getEmergencyData()
+{
+    app_net_handle_t handle = m_AppNet.load();
+    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "getEmergencyData()", static_cast<void*>(handle));
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "getEmergencyData()", 0);
+        return;
+    }
+    zel_debug_log(2011, 2, "%s\n", "app_net_emergency_contact_query()");
+    app_net_emergency_contact_query(handle);
+    zel_debug_log(2011, 4, "%s\n", "app_net_emergency_contact_query()");
+}
+
+void CSettingLib::sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
+                                const QString& value, QString* pending)
+{
+    app_net_handle_t handle = m_AppNet.load();
+    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", method, static_cast<void*>(handle));
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", method, 0);
+        // Sent as soon as the telematics service is attached.
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        *pending = value;
+        return;
+    }
+    const double mb = value.toDouble();
+    zel_debug_log(2011, 2, "%s, value = %f\n", call, mb);
+    send(handle, mb);
+    zel_debug_log(2011, 4, "%s, value = %f\n", call, mb);
+}
+
+void CSettingLib::setWarningUsage(QString value)
+{
+    sendThreshold("setWarningUsage()", "app_net_flow_alert_set()", app_net_flow_alert_set, value,
+                  &m_pendingWarningUsage);
+}
+
+void CSettingLib::setDisConnUsage(QString value)
+{
+    sendThreshold("setDisConnUsage()", "app_net_flow_disconnect_set()", app_net_flow_disconnect_set, value,
+                  &m_pendingDisConnUsage);
+}
+
+// ---- T-Box options ------------------------------------------------------------
+
+int CSettingLib::getReceive()
+{
+    int value = 1;
+    app_net_handle_t handle = m_AppNet.load();
+    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "getReceive()", static_cast<void*>(handle));
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "getReceive()", 0);
+        return value;
+    }
+    zel_debug_log(2011, 2, "%s, value = %d\n", "app_net_send2car_switch_get()", value);
+    app_net_send2car_switch_get(handle, &value);
+    zel_debug_log(2011, 4, "%s, value = %d\n", "app_net_send2car_switch_get()", value);
+    return value;
+}
+
+void CSettingLib::setReceive(int value)
+{
+    int result = 1;
+    app_net_handle_t handle = m_AppNet.load();
+    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "setReceive()", static_cast<void*>(handle));
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "setReceive()", 0);
+        return;
+    }
+    zel_debug_log(2011, 2, "%s, value = %d, result = %d\n", "app_net_send2car_switch_set()", value, result);
+    app_net_send2car_switch_set(handle, value, &result);
+    zel_debug_log(2011, 4, "%s, value = %d, result = %d\n", "app_net_send2car_switch_set()", value, result);
+    if (result == 0) {
+        emit receiveSuccess();
+    }
+}
+
+void CSettingLib::setTboxSMSPasswd(QString passwd)
+{
+    // The password itself never reaches a trace.
+    app_net_handle_t handle = m_AppNet.load();
+    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "setTboxSMSPasswd()", static_cast<void*>(handle));
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "setTboxSMSPasswd()", 0);
+        return;
+    }
+    const QByteArray utf8 = passwd.toUtf8();
+    zel_debug_log(2011, 2, "%s\n", "app_net_security_password_check()");
+    app_net_security_password_check(handle, utf8.constData());
+    zel_debug_log(2011, 4, "%s\n", "app_net_security_password_check()");
+}
+
+int CSettingLib::getSms()
+{
+    int value = 1;
+    app_common_handle_t handle = m_AppCommon.load();
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getSms()", 0);
+        return value;
+    }
+    zel_debug_log(2011, 2, "%s, value = %d\n", "app_common_get_urgency_note_status()", value);
+    app_common_get_urgency_note_status(handle, &value);
+    zel_debug_log(2011, 4, "%s, value = %d\n", "app_common_get_urgency_note_status()", value);
+    return value;
+}
+
+void CSettingLib::setSms(int iSms)
+{
+    app_common_handle_t handle = m_AppCommon.load();
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "setSms()", 0);
+        return;
+    }
+    zel_debug_log(2011, 2, "%s, iSms = %d\n", "app_common_set_urgency_note_switch()", iSms);
+    app_common_set_urgency_note_switch(handle, iSms);
+    zel_debug_log(2011, 4, "%s, iSms = %d\n", "app_common_set_urgency_note_switch()", iSms);
+}
+
+// ---- Telematics answers (telematics service thread) ---------------------------
+
+void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id messageId,
+                                       app_net_http_response_code responseCode, app_net_response_data* data)
+{
+    static const char* const where = "CSettingLib::notifyAppnetCallBack()";
+
+    // The service's text is only read within data_len and up to its first
+    // zero byte, and may be missing altogether.
+    app_net_response_data* copy = nullptr;
+    if (data) {
+        auto* record = new AppnetRecord;
+        if (data->pdata && data->data_len > 0) {
+            const size_t len = strnlen(data->pdata, static_cast<size_t>(data->data_len));
+            record->text = QByteArray(data->pdata, static_cast<int>(len));
+        }
+        record->data.pdata = record->text.data(); // zero-terminated by QByteArray
+        record->data.data_len = record->text.size();
+        copy = &record->data;
+        std::lock_guard<std::mutex> lock(m_appnetMutex);
+        if (m_pData) {
+            std::memcpy(m_pData, data, sizeof(app_net_response_data));
+        }
+        m_appnetRecords.emplace_back(record);
+    }
+
+    const char* text = copy ? copy->pdata : "";
+    zel_debug_log(2011, 8, "%s, message_id = %d\n", where, messageId);
+    zel_debug_log(2011, 8, "%s, response_code = %d\n", where, responseCode);
+    zel_debug_log(2011, 8, "%s, pdata = %s \n", where, text);
+    zel_debug_log(2011, 8, "%s, data_len = %d \n", where, data ? data->data_len : 0);
+    zel_debug_log(2011, 8, "%s, current_liuliang = %s\n", where, text);
+
+    const int eventId = appnetEventId(messageId, responseCode);
+    emit appnetInfoChanged(eventId, copy);
+}
+
+void CSettingLib::releaseAppnetData(app_net_response_data* data)
+{
+    if (!data) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_appnetMutex);
+    for (auto it = m_appnetRecords.begin(); it != m_appnetRecords.end(); ++it) {
+        if (&(*it)->data == data) {
+            m_appnetRecords.erase(it);
+            return;
+        }
+    }
+}
