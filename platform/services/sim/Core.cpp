@@ -201,6 +201,13 @@ void storeAnswer(Service service, const QString& fn, const QVariant& value)
     svc(st, service).answers.insert(fn, value);
 }
 
+QVariant currentAnswer(Service service, const QString& fn)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    return svc(st, service).answers.value(fn);
+}
+
 int procState(const char* name)
 {
     const QString process = QString::fromUtf8(name ? name : "");
