@@ -51,8 +51,10 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     // ---- Vehicle ----------------------------------------------------------
     Q_PROPERTY(int iEasyentry READ getEasyentry WRITE setEasyentry NOTIFY easyentryChanged)
     Q_PROPERTY(int iMemorymode READ getMemorymode WRITE setMemorymode NOTIFY memorymodeChanged)
-    Q_PROPERTY(int iMirrorAutoFold READ getMirrorAutoFold WRITE setMirrorAutoFold NOTIFY mirrorAutoFoldChanged)
-    Q_PROPERTY(int iDaytimeRunning READ getDaytimeRunning WRITE setDaytimeRunning NOTIFY daytimeRunningChanged)
+    Q_PROPERTY(
+        int iMirrorAutoFold READ getMirrorAutoFold WRITE setMirrorAutoFold NOTIFY mirrorAutoFoldChanged)
+    Q_PROPERTY(
+        int iDaytimeRunning READ getDaytimeRunning WRITE setDaytimeRunning NOTIFY daytimeRunningChanged)
     Q_PROPERTY(int iWelcomeLight READ getWelcomeLight WRITE setWelcomeLight NOTIFY welcomeLightChanged)
     Q_PROPERTY(int iFollowMeHomeT READ getFollowMeHomeT WRITE setFollowMeHomeT NOTIFY followMeHomeTChanged)
     Q_PROPERTY(int iDoor READ getDoor WRITE setDoor NOTIFY doorChanged)
@@ -62,7 +64,8 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(int iSpeedAutoLock READ getSpeedAutoLock WRITE setSpeedAutoLock NOTIFY speedAutoLockChanged)
     Q_PROPERTY(int iETG READ getETG WRITE setETG NOTIFY eTGChanged)
     Q_PROPERTY(int iAmbient READ getAmbient WRITE setAmbient NOTIFY ambientChanged)
-    Q_PROPERTY(int iWirelessChargSwitch READ getWirelessCharg WRITE setWirelessCharg NOTIFY wirelessChargChanged)
+    Q_PROPERTY(
+        int iWirelessChargSwitch READ getWirelessCharg WRITE setWirelessCharg NOTIFY wirelessChargChanged)
     Q_PROPERTY(int iRemoteLockSwitch READ getRemoteLockSwitch NOTIFY remoteLockChanged)
     Q_PROPERTY(int iAccon READ getAcconSwitch NOTIFY seatMemorySwitchChangede)
     Q_PROPERTY(int iBeltup READ getBeltupSwitch NOTIFY seatMemorySwitchChangede)

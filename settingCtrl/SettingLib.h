@@ -138,7 +138,8 @@ public:
     // it copies and by the controller while it reads.
     std::mutex& remoteMutex() { return m_remoteMutex; }
 
-    void notifyAppCommonCANCallBack(app_comm_can_mode_id_t id, app_comm_can_mode_status_t status, void* user_data);
+    void notifyAppCommonCANCallBack(app_comm_can_mode_id_t id, app_comm_can_mode_status_t status,
+                                    void* user_data);
     void notifyAppCommonFOLLOWCallBack(app_com_flm_time_flag_t flm_time_chg_flag,
                                        app_com_fomeho_lightstatus_t flm_time_sts, void* user_data);
     void notifyAppCommonWelcomeCallBack(app_com_welcome_light_t sts, void* user_data);

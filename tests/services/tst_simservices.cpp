@@ -715,7 +715,8 @@ void TestSimServices::reentrantCallFromCallback()
              QString());
     // The service already holds welcome light 2: the callback's echo changes
     // nothing, so automatic mode sends no further notification.
-    QCOMPARE(simsvc::setAnswer(Service::Common, QStringLiteral("app_common_get_welcome_light"), 2), QString());
+    QCOMPARE(simsvc::setAnswer(Service::Common, QStringLiteral("app_common_get_welcome_light"), 2),
+             QString());
     simsvc::setAutoModeAll(true);
     QCOMPARE(simsvc::inject(Service::Common, QStringLiteral("10"), {2}), QString());
     QVERIFY(simsvc::waitIdle());
