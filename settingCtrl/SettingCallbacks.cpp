@@ -15,10 +15,30 @@ template <typename Function> app_common_callback_t cb(Function* function)
 
 const std::vector<CommonCallback>& commonCallbacks()
 {
+    // clang-format off
     static const std::vector<CommonCallback> table = {
+        {13, cb(setting_commom_can_callback)},
+        {11, cb(setting_commom_follow_callback)},
+        {10, cb(setting_commom_welcome_callback)},
+        {14, cb(setting_commom_bsd_callback)},
+        {24, cb(setting_commom_eba_fcw_callback)},
+        {17, cb(setting_commom_carspeed_callback)},
+        {18, cb(setting_commom_lock_callback)},
+        {38, cb(setting_commom_wireless_charging_callback)},
+        {42, cb(setting_commom_ambient_callback)},
+        {39, cb(setting_commom_msd_callback)},
+        {68, cb(setting_commom_abox_sound_callback)},
+        {22, cb(setting_commom_audioreset_callback)},
+        {23, cb(setting_commom_radioreset_callback)},
+        {26, cb(setting_commom_fks_callback)},
+        {41, cb(setting_commom_seatmemoryswitch_callback)},
+        {43, cb(setting_commom_easyentry_callback)},
+        {44, cb(setting_commom_memorymode_callback)},
+        {40, cb(setting_commom_remote_callback)},
         {60, cb(setting_commom_resetfactory_failed_callback)},
         {61, cb(setting_commom_navi_check_callback)},
     };
+    // clang-format on
     return table;
 }
 

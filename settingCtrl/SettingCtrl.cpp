@@ -187,6 +187,9 @@ void CSettingCtrl::registerRecordTypes()
     qRegisterMetaType<wpa_bss_info_t>("wpa_bss_info_t");
     qRegisterMetaType<wpa_bss_info_t*>("wpa_bss_info_t*");
     qRegisterMetaType<app_net_response_data*>("app_net_response_data*");
+    // ---- Vehicle
+    qRegisterMetaType<app_comm_remote_setting_sts_info_t>("app_comm_remote_setting_sts_info_t");
+    qRegisterMetaType<hmi_remote_t*>("hmi_remote_t*");
 }
 
 // ---- Host virtuals and start-up -------------------------------------------------

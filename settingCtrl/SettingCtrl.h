@@ -13,6 +13,7 @@
 #include "Multileton.h"
 #include "hmi/AppControl.h"
 #include "hmi/ListModel.h"
+#include "services/app_common.h"
 
 class CSettingLib;
 class CSettingWifiCtrl;
@@ -23,6 +24,74 @@ struct app_net_response_data;
 class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
 {
     Q_OBJECT
+
+    // ---- Audio ------------------------------------------------------------
+    Q_PROPERTY(int iBalance READ getBalance WRITE setBalance NOTIFY balanceChanged)
+    Q_PROPERTY(int iFader READ getFader WRITE setFader NOTIFY faderChanged)
+    Q_PROPERTY(int iEqualizer READ getEqualizer WRITE setEqualizer NOTIFY equalizerChanged)
+    Q_PROPERTY(int iBand1 READ getBand1 WRITE setBand1 NOTIFY band1Changed)
+    Q_PROPERTY(int iBand2 READ getBand2 WRITE setBand2 NOTIFY band2Changed)
+    Q_PROPERTY(int iBand3 READ getBand3 WRITE setBand3 NOTIFY band3Changed)
+    Q_PROPERTY(int iBand4 READ getBand4 WRITE setBand4 NOTIFY band4Changed)
+    Q_PROPERTY(int iBand5 READ getBand5 WRITE setBand5 NOTIFY band5Changed)
+    Q_PROPERTY(bool bSoundBackVisible READ getSoundBack WRITE setSoundBack NOTIFY soundBackChanged)
+    Q_PROPERTY(int iAutoVol READ getVolSpeedCompensation WRITE setVolSpeedCompensation NOTIFY
+                   volSpeedCompensationChanged)
+    Q_PROPERTY(int iSwtONLimit READ getSwtONLimit WRITE setSwtONLimit NOTIFY swtONLimitChanged)
+    Q_PROPERTY(int iNAVIVol READ getNAVIVol WRITE setNAVIVol NOTIFY nAVIVolChanged)
+    Q_PROPERTY(int iMediaVol READ getMediaVol WRITE setMediaVol NOTIFY mediaVolChanged)
+    Q_PROPERTY(int iPhoneVol READ getPhoneVol WRITE setPhoneVol NOTIFY phoneVolChanged)
+    Q_PROPERTY(int iAboxVol READ getAboxVol WRITE setAboxVol NOTIFY aboxVolChanged)
+    Q_PROPERTY(int iCarplayvrVol READ getCarplayvrVol WRITE setCarplayvrVol NOTIFY carplayvrVolChanged)
+    Q_PROPERTY(int iScrTouchVol READ getScrTouchVol WRITE setScrTouchVol NOTIFY scrTouchVolChanged)
+    Q_PROPERTY(int iBTAVol READ getBTAVol WRITE setBTAVol NOTIFY btaVolChanged)
+    Q_PROPERTY(int iAudiottsVol READ getAudiottsVol WRITE setAudiottsVol NOTIFY audiottsVolChanged)
+    Q_PROPERTY(int iEcallVol READ getEcallVol WRITE setEcallVol NOTIFY ecallVolChanged)
+    Q_PROPERTY(int iVRVol READ getVRVol WRITE setVRVol NOTIFY vrVolChanged)
+
+    // ---- Vehicle ----------------------------------------------------------
+    Q_PROPERTY(int iEasyentry READ getEasyentry WRITE setEasyentry NOTIFY easyentryChanged)
+    Q_PROPERTY(int iMemorymode READ getMemorymode WRITE setMemorymode NOTIFY memorymodeChanged)
+    Q_PROPERTY(
+        int iMirrorAutoFold READ getMirrorAutoFold WRITE setMirrorAutoFold NOTIFY mirrorAutoFoldChanged)
+    Q_PROPERTY(
+        int iDaytimeRunning READ getDaytimeRunning WRITE setDaytimeRunning NOTIFY daytimeRunningChanged)
+    Q_PROPERTY(int iWelcomeLight READ getWelcomeLight WRITE setWelcomeLight NOTIFY welcomeLightChanged)
+    Q_PROPERTY(int iFollowMeHomeT READ getFollowMeHomeT WRITE setFollowMeHomeT NOTIFY followMeHomeTChanged)
+    Q_PROPERTY(int iDoor READ getDoor WRITE setDoor NOTIFY doorChanged)
+    Q_PROPERTY(int iHorn READ getHorn WRITE setHorn NOTIFY hornChanged)
+    Q_PROPERTY(int iAutoUnlock READ getAutoUnlock WRITE setAutoUnlock NOTIFY autoUnlockChanged)
+    Q_PROPERTY(int iAutoRelock READ getAutoRelock WRITE setAutoRelock NOTIFY autoRelockChanged)
+    Q_PROPERTY(int iSpeedAutoLock READ getSpeedAutoLock WRITE setSpeedAutoLock NOTIFY speedAutoLockChanged)
+    Q_PROPERTY(int iETG READ getETG WRITE setETG NOTIFY eTGChanged)
+    Q_PROPERTY(int iAmbient READ getAmbient WRITE setAmbient NOTIFY ambientChanged)
+    Q_PROPERTY(
+        int iWirelessChargSwitch READ getWirelessCharg WRITE setWirelessCharg NOTIFY wirelessChargChanged)
+    Q_PROPERTY(int iRemoteLockSwitch READ getRemoteLockSwitch NOTIFY remoteLockChanged)
+    Q_PROPERTY(int iAccon READ getAcconSwitch NOTIFY seatMemorySwitchChangede)
+    Q_PROPERTY(int iBeltup READ getBeltupSwitch NOTIFY seatMemorySwitchChangede)
+    Q_PROPERTY(int dspeed READ getSpeed NOTIFY speedChanged)
+    Q_PROPERTY(int iBsd READ getBsd WRITE setBsd NOTIFY bsdChanged)
+    Q_PROPERTY(int iEba READ getEba WRITE setEba NOTIFY ebaChanged)
+    Q_PROPERTY(int icurrBsd READ getcurrBsd NOTIFY currBsdChanged)
+    Q_PROPERTY(int icurrEba READ getcurrEba NOTIFY currEbaChanged)
+    Q_PROPERTY(int iCurrFcwlevel READ getCurrFcwlevel WRITE setCurrFcwlevel NOTIFY currFcwlevelChanged)
+    Q_PROPERTY(int iFCWSwitch READ getFCWSwitch NOTIFY fcwStatusChanged)
+    Q_PROPERTY(int iFCW READ getFCW NOTIFY fcwInfoChanged)
+    Q_PROPERTY(int iAssistance READ getAssistance WRITE setAssistance NOTIFY assistanceChanged)
+    Q_PROPERTY(int iWarningYes READ getWarningYes WRITE setWarningYes NOTIFY warningYesChanged)
+    Q_PROPERTY(bool bDriverBackVisible READ getDriverBack WRITE setDriverBack NOTIFY driverBackChanged)
+    Q_PROPERTY(int iRemoteLight READ getRemoteLight NOTIFY remoteLightChanged)
+    Q_PROPERTY(int iRemoteHorn READ getRemoteHorn NOTIFY remoteHornChanged)
+    Q_PROPERTY(int iRemoteEngines READ getRemoteEngines NOTIFY remoteEnginesChanged)
+    Q_PROPERTY(int iRemoteAir READ getRemoteAir NOTIFY remoteAirChanged)
+    Q_PROPERTY(int iRemoteSeat READ getRemoteSeat NOTIFY remoteSeatChanged)
+    Q_PROPERTY(int iRemoteEnginelock READ getRemoteEnginelock NOTIFY remoteEnginelockChanged)
+    Q_PROPERTY(int iRemoteDoor READ getRemoteDoor NOTIFY remoteDoorChanged)
+    Q_PROPERTY(int iRemoteWindow READ getRemoteWindow NOTIFY remoteWindowChanged)
+    Q_PROPERTY(int iRemoteSunRoof READ getRemoteSunRoof NOTIFY remoteSunRoofChanged)
+    Q_PROPERTY(int iFault READ getFault NOTIFY faultChanged)
+    Q_PROPERTY(int iVehicle READ getVehicle NOTIFY vehicleChanged)
 
     // ---- Display --------------------------------------------------------
     Q_PROPERTY(int iBackground READ getBackground NOTIFY backgroundChanged)
@@ -97,6 +166,137 @@ public:
     static const char* const setting_def_content;
     static const char* const hmi_mini_get_data_content;
     static const char* const net_def_content;
+
+    // ---- Audio --------------------------------------------------------------
+    int getBalance();
+    void setBalance(int iBalance);
+    int getFader();
+    void setFader(int iFader);
+    int getEqualizer();
+    void setEqualizer(int iEq);
+    int getBand1();
+    void setBand1(int iBand1);
+    int getBand2();
+    void setBand2(int iBand2);
+    int getBand3();
+    void setBand3(int iBand3);
+    int getBand4();
+    void setBand4(int iBand4);
+    int getBand5();
+    void setBand5(int iBand5);
+    bool getSoundBack();
+    void setSoundBack(bool bSoundBackVisible);
+    int getVolSpeedCompensation();
+    void setVolSpeedCompensation(int iAutoVol);
+    int getSwtONLimit();
+    void setSwtONLimit(int iSwtONLimit);
+    int getNAVIVol();
+    void setNAVIVol(int iNAVIVol);
+    int getMediaVol();
+    void setMediaVol(int iMediaVol);
+    int getPhoneVol();
+    void setPhoneVol(int iPhoneVol);
+    int getAboxVol();
+    void setAboxVol(int iAboxVol);
+    int getCarplayvrVol();
+    void setCarplayvrVol(int iCarplayvrVol);
+    int getScrTouchVol();
+    void setScrTouchVol(int iScrTouchVol);
+    int getBTAVol();
+    void setBTAVol(int iBTAVol);
+    int getAudiottsVol();
+    void setAudiottsVol(int iAudiottsVol);
+    int getEcallVol();
+    void setEcallVol(int iEcallVol);
+    int getVRVol();
+    void setVRVol(int iVRVol);
+
+    Q_INVOKABLE int getTreble();
+    Q_INVOKABLE void setTreble(int iTre);
+    Q_INVOKABLE int getMiddle();
+    Q_INVOKABLE void setMiddle(int iMiddle);
+    Q_INVOKABLE int getBass();
+    Q_INVOKABLE void setBass(int iBass);
+    Q_INVOKABLE void setVRCtrlVol(int iVolValue, int flag);
+    Q_INVOKABLE void setSpeedvol(int iSpeedvol);
+    Q_INVOKABLE void setSpevol(int index, int iSpevol);
+    Q_INVOKABLE int getSpevol(int index);
+    Q_INVOKABLE void requestMediaRecovery();
+
+    // ---- Vehicle ------------------------------------------------------------
+    int getEasyentry();
+    void setEasyentry(int iEasyentry);
+    int getMemorymode();
+    void setMemorymode(int iMemorymode);
+    int getMirrorAutoFold();
+    void setMirrorAutoFold(int iMirrorAutoFold);
+    int getDaytimeRunning();
+    void setDaytimeRunning(int iDaytimeRunning);
+    int getWelcomeLight();
+    void setWelcomeLight(int iWelcomeLight);
+    int getFollowMeHomeT();
+    void setFollowMeHomeT(int iFollowMeHomeT);
+    int getDoor();
+    void setDoor(int iDoor);
+    int getHorn();
+    void setHorn(int iHorn);
+    int getAutoUnlock();
+    void setAutoUnlock(int iAutoUnlock);
+    int getAutoRelock();
+    void setAutoRelock(int iAutoRelock);
+    int getSpeedAutoLock();
+    void setSpeedAutoLock(int iSpeedAutoLock);
+    int getETG();
+    void setETG(int iETG);
+    int getAmbient();
+    void setAmbient(int iAmbient);
+    int getWirelessCharg();
+    void setWirelessCharg(int iWirelessChargSwitch);
+    int getRemoteLockSwitch();
+    int getAcconSwitch();
+    int getBeltupSwitch();
+    int getSpeed();
+
+    Q_INVOKABLE void getseatmemoryswitch();
+    Q_INVOKABLE void setseatmemoryswitch(int ibeltup, int iaccon);
+    Q_INVOKABLE int getWirelessChargSwitch();
+    Q_INVOKABLE void setWirelessChargFlag(int iWirelessChargSwitchFlag);
+
+    int getBsd();
+    void setBsd(int iBsd);
+    int getEba();
+    void setEba(int iEba);
+    int getcurrBsd();
+    int getcurrEba();
+    int getCurrFcwlevel();
+    void setCurrFcwlevel(int iCurrFcwlevel);
+    int getFCWSwitch();
+    int getFCW();
+    int getAssistance();
+    void setAssistance(int iAssistance);
+    int getWarningYes();
+    void setWarningYes(int iWarningYes);
+    bool getDriverBack();
+    void setDriverBack(bool bDriverBackVisible);
+
+    Q_INVOKABLE void setFcw(int iFCWStatus, int iFCWLevel, int iCurrFCWStatus);
+    Q_INVOKABLE int getClampStatus(int setting);
+    Q_INVOKABLE void setClampStatus(int setting, int iClampStatus);
+
+    int getRemoteLight();
+    int getRemoteHorn();
+    int getRemoteEngines();
+    int getRemoteAir();
+    int getRemoteSeat();
+    int getRemoteEnginelock();
+    int getRemoteDoor();
+    int getRemoteWindow();
+    int getRemoteSunRoof();
+    int getFault();
+    int getVehicle();
+
+    Q_INVOKABLE void getRemote();
+    Q_INVOKABLE void setRemote(int iRemoteM, int iRemoteS);
 
     // ---- Display ------------------------------------------------------------
     int getBackground();
@@ -218,9 +418,101 @@ public slots:
     // ---- Home and navigation ----------------------------------------------------
     void usmTimer();
 
+public slots:
+    // ---- Audio --------------------------------------------------------------
+    void slot_appsound_processResult(int eventid, int result);
+    void audioResetEvent(int audio_reset_value);
+    void radioResetEvent(int radio_reset_value);
+
+    // ---- Vehicle ------------------------------------------------------------
+    void canState(int eventid);
+    void slot_seatMemorySwitchEvent(int accon, int beltup);
+    void remoteLockChangedEvent(int rlcSts);
+    void wirelessChargEvent(int wlcSts);
+    void ebaStatusEvent(int eba);
+    void fcwStatusEvent(int iFcw);
+    void fcwLevelEvent(int iFcwlevel);
+    void remoteFromGetChangedEvent(app_comm_remote_setting_sts_info_t statRemote);
+    void remoteFromCallBackChangedEvent(hmi_remote_t* CurrRemote);
+
 signals:
     // ---- Core -------------------------------------------------------------
     void setRegisteCallbackFinish();
+
+    // ---- Audio --------------------------------------------------------------
+    void balanceChanged();
+    void faderChanged();
+    void equalizerChanged();
+    void band1Changed();
+    void band2Changed();
+    void band3Changed();
+    void band4Changed();
+    void band5Changed();
+    void soundBackChanged();
+    void volSpeedCompensationChanged();
+    void swtONLimitChanged();
+    void nAVIVolChanged();
+    void mediaVolChanged();
+    void phoneVolChanged();
+    void aboxVolChanged();
+    void carplayvrVolChanged();
+    void scrTouchVolChanged();
+    void btaVolChanged();
+    void audiottsVolChanged();
+    void ecallVolChanged();
+    void vrVolChanged();
+    void trebleChanged();
+    void middleChanged();
+    void bassChanged();
+    void mediaresetReq();
+    void audioresetSucess();
+    void audioresetFailed();
+    void radioresetSucess();
+    void radioresetFailed();
+
+    // ---- Vehicle ------------------------------------------------------------
+    void easyentryChanged();
+    void memorymodeChanged();
+    void mirrorAutoFoldChanged();
+    void daytimeRunningChanged();
+    void welcomeLightChanged();
+    void followMeHomeTChanged();
+    void doorChanged();
+    void hornChanged();
+    void autoUnlockChanged();
+    void autoRelockChanged();
+    void speedAutoLockChanged();
+    void eTGChanged();
+    void ambientChanged();
+    void wirelessChargChanged();
+    void remoteLockChanged();
+    void seatMemorySwitchChangede();
+    void speedChanged();
+    void bsdChanged();
+    void ebaChanged();
+    void currBsdChanged();
+    void currEbaChanged();
+    void currFcwlevelChanged();
+    void fcwStatusChanged();
+    void fcwInfoChanged();
+    void assistanceChanged();
+    void warningYesChanged();
+    void driverBackChanged();
+    void bsdTimeout();
+    void ebaTimeout();
+    void fcwStatusTimeout();
+    void fcwInfoTimeout();
+    void remoteLightChanged();
+    void remoteHornChanged();
+    void remoteEnginesChanged();
+    void remoteAirChanged();
+    void remoteSeatChanged();
+    void remoteEnginelockChanged();
+    void remoteDoorChanged();
+    void remoteWindowChanged();
+    void remoteSunRoofChanged();
+    void faultChanged();
+    void vehicleChanged();
 
     // ---- Display ------------------------------------------------------------
     void backgroundChanged();
@@ -297,6 +589,11 @@ signals:
 
 private:
     void registerRecordTypes();
+
+    // ---- Vehicle ------------------------------------------------------------
+    // Copies the remote-control permission states (record positions 0..13)
+    // into the members and announces all eleven.
+    void applyRemoteStates(const int (&states)[APP_COMM_REMOTE_POS_COUNT], const char* where);
     void computeUsageValues();
     void updateUsage(const app_net_response_data* data);
 

@@ -42,6 +42,124 @@ public:
     void notifyAppnetCallBack(app_net_login_callback_message_id messageId,
                               app_net_http_response_code responseCode, app_net_response_data* data);
 
+    // ---- Audio ----------------------------------------------------------
+    int getBalance();
+    void setBalance(int value);
+    int getFader();
+    void setFader(int value);
+    int getEqualizer();
+    void setEqualizer(int value);
+    int getBand1();
+    void setBand1(int value);
+    int getBand2();
+    void setBand2(int value);
+    int getBand3();
+    void setBand3(int value);
+    int getBand4();
+    void setBand4(int value);
+    int getBand5();
+    void setBand5(int value);
+    int getTreble();
+    void setTreble(int value);
+    int getMiddle();
+    void setMiddle(int value);
+    int getBass();
+    void setBass(int value);
+    int getVolSpeedCompensation();
+    void setVolSpeedCompensation(int value);
+    int getSwtONLimit();
+    void setSwtONLimit(int value);
+    int getNAVIVol();
+    void setNAVIVol(int value);
+    int getMediaVol();
+    void setMediaVol(int value);
+    int getPhoneVol();
+    void setPhoneVol(int value);
+    int getAboxVol();
+    void setAboxVol(int value);
+    int getCarplayvrVol();
+    void setCarplayvrVol(int value);
+    int getScrTouchVol();
+    void setScrTouchVol(int value);
+    int getBTAVol();
+    void setBTAVol(int value);
+    int getAudiottsVol();
+    void setAudiottsVol(int value);
+    int getEcallVol();
+    void setEcallVol(int value);
+    int getVRVol();
+    void setVRVol(int value);
+    void setSpeedvol(int value);
+    void requestMediaRecovery();
+
+    void notifyAppCommonAboxSoundCallBack(app_com_abox_sound_sts_t sound_sts, void* user_data);
+    void notifyAppCommonAudioResetCallBack(app_com_audio_reset_t audio_reset_value, void* user_data);
+    void notifyAppCommonRadioResetCallBack(app_com_radio_reset_t radio_reset_value, void* user_data);
+
+    // ---- Vehicle --------------------------------------------------------
+    int getEasyentry();
+    void setEasyentry(int value);
+    int getMemorymode();
+    void setMemorymode(int value);
+    int getMirrorAutoFold();
+    void setMirrorAutoFold(int value);
+    int getDaytimeRunning();
+    void setDaytimeRunning(int value);
+    int getWelcomeLight();
+    void setWelcomeLight(int value);
+    int getFollowMeHomeT();
+    void setFollowMeHomeT(int value);
+    int getDoor();
+    void setDoor(int value);
+    int getHorn();
+    void setHorn(int value);
+    int getAutoUnlock();
+    void setAutoUnlock(int value);
+    int getAutoRelock();
+    void setAutoRelock(int value);
+    int getSpeedAutoLock();
+    void setSpeedAutoLock(int value);
+    int getETG();
+    void setETG(int value);
+    int getAmbient();
+    void setAmbient(int value);
+    int getWirelessCharg();
+    void setWirelessCharg(int value);
+    int getSpeed();
+    void getseatmemoryswitch();
+    void setseatmemoryswitch(int ibeltup, int iaccon);
+
+    int getBsd();
+    void setBsd(int value);
+    int getEba();
+    void setEba(int value);
+    void setFcw(int iFCWStatus, int iFCWLevel);
+
+    void getRemote();
+    void setRemote(int iRemoteM, int iRemoteS);
+    // Guards the record behind m_PCurrRemote: held by the notification while
+    // it copies and by the controller while it reads.
+    std::mutex& remoteMutex() { return m_remoteMutex; }
+
+    void notifyAppCommonCANCallBack(app_comm_can_mode_id_t id, app_comm_can_mode_status_t status,
+                                    void* user_data);
+    void notifyAppCommonFOLLOWCallBack(app_com_flm_time_flag_t flm_time_chg_flag,
+                                       app_com_fomeho_lightstatus_t flm_time_sts, void* user_data);
+    void notifyAppCommonWelcomeCallBack(app_com_welcome_light_t sts, void* user_data);
+    void notifyAppCommonBSDCallBack(app_comm_can_bsd_sts_t sts, void* user_data);
+    void notifyAppCommonEBAFCWCallBack(app_comm_eba_fcw_chg_sts_callback_t eba_fcw_chg_sts, void* user_data);
+    void notifyAppCommonCarspeedCallBack(double speed, void* user_data);
+    void notifyAppCommonLockCallBack(app_comm_get_lock_info_t lock_info, void* user_data);
+    void notifyAppCommonWirelessChargCallBack(app_com_wireless_charging_t wlc_sts, void* user_data);
+    void notifyAppCommonAmbientCallBack(app_com_ambient_light_t ambient_light_info, void* user_data);
+    void notifyAppCommonMSDCallBack(app_com_urgency_note_status_t msd_sts, void* user_data);
+    void notifyAppCommonFKSCallBack(app_com_rcv_fks_sensor_status_t fks_sensor_sts, void* user_data);
+    void notifyAPPCommonseatmemoryswitchCallBack(app_comm_seat_memory_chg_sts_callback_t seat_memory_info,
+                                                 void* user_data);
+    void notifyAPPCommoneasyentryCallBack(app_com_easy_entry_t easy_entry_info, void* user_data);
+    void notifyAPPCommonmemorymodeCallBack(app_com_memory_mode_setting_t memory_mode_info, void* user_data);
+    void notifyAppCommonRemoteCallBack(app_comm_remote_setting_info_t remote, void* user_data);
+
     // ---- Display ------------------------------------------------------
     int getMHUBrightness();
 
@@ -84,6 +202,39 @@ public:
 signals:
     // ---- Core ---------------------------------------------------------
     void setRegisteCallbackFinish();
+
+    // ---- Audio ----------------------------------------------------------
+    void settinglib_processFinish(int eventId, int result);
+    void audioResetChanged(int audio_reset_value);
+    void radioResetChanged(int radio_reset_value);
+
+    // ---- Vehicle --------------------------------------------------------
+    void canStatusChanged(int eventId);
+    void seatmemoryswitchChangede(int accon, int beltup);
+    void easyentryChanged();
+    void memorymodeChanged();
+    void followMeHomeChanged();
+    void welcomeLightChanged();
+    void speedChanged();
+    void fksChanged();
+    void doorChanged();
+    void hornChanged();
+    void autoUnlockChanged();
+    void autoRelockChanged();
+    void speedAutoLockChanged();
+    void remoteLockChanged(int rlcSts);
+    void wirelessChargChanged(int wlcSts);
+    void ambientChanged();
+    void msdChanged();
+    void bsdChanged();
+    void bsdTimeout();
+    void ebaChanged(int eba);
+    void ebaTimeout();
+    void fcwChanged(int fcw);
+    void fcwLevelChanged(int fcwLevel);
+    void fcwStatusChanged(); // declared for the screens; nothing emits it
+    void remoteFromGetChanged(app_comm_remote_setting_sts_info_t statRemote);
+    void remoteFromCallBackChanged(hmi_remote_t* m_PCurrRemote);
 
     // ---- Display ------------------------------------------------------
     void mhuBrightnessChanged();
@@ -135,6 +286,12 @@ private:
     void sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
                        const QString& value, QString* pending);
     QString versionText(int (*query)(app_common_handle_t, char*), const char* function);
+    // ---- Vehicle --------------------------------------------------------
+    // Lock query and request: the four values that do not change are read
+    // first, each with its own query.
+    int lockValue(int item, const char* where);
+    void setLockItem(int item, int value, const char* where);
+    std::mutex m_remoteMutex; // guards *m_PCurrRemote
 
     std::mutex m_pendingMutex;
     QString m_pendingWarningUsage; // guarded by m_pendingMutex

@@ -713,6 +713,10 @@ void TestSimServices::reentrantCallFromCallback()
                                  reinterpret_cast<app_common_callback_t>(systimeCallback), nullptr);
     QCOMPARE(simsvc::setAnswer(Service::Common, QStringLiteral("app_common_get_LCD_backlight"), 6),
              QString());
+    // The service already holds welcome light 2: the callback's echo changes
+    // nothing, so automatic mode sends no further notification.
+    QCOMPARE(simsvc::setAnswer(Service::Common, QStringLiteral("app_common_get_welcome_light"), 2),
+             QString());
     simsvc::setAutoModeAll(true);
     QCOMPARE(simsvc::inject(Service::Common, QStringLiteral("10"), {2}), QString());
     QVERIFY(simsvc::waitIdle());

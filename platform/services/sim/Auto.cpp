@@ -1,10 +1,13 @@
 #include "Auto.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QVariantMap>
 
+#include <cstring>
 #include <mutex>
 
+#include "services/app_common.h"
 #include "services/app_net.h"
 #include "services/app_sound.h"
 #include "simsvc/SimCore.h"
@@ -93,10 +96,13 @@ bool netNaviAutomatic(const QString& fn, const QVariantList& args)
 
 // ---- Common, telematics, network manager -------------------------------------
 // Nothing else automatic yet beyond attach and registration, which always work.
+void commonVehicleAutomatic(const QString& fn, const QVariantList& args);
+
 void commonAutomatic(const QString& fn, const QVariantList& args)
 {
     if (commonSystemAutomatic(fn, args))
         return;
+    commonVehicleAutomatic(fn, args);
 }
 // ---- Telematics ----------------------------------------------------------------
 // Settings of the simulated telematics service (SimControl.h).
@@ -156,6 +162,177 @@ void netAutomatic(const QString& fn, const QVariantList& args)
         storeAnswer(Service::Net, QStringLiteral("app_net_send2car_switch_get"), args.at(0).toInt());
     }
     // The password check is answered by netPasswordCheck(), which sees the password.
+}
+
+// ---- Common ----------------------------------------------------------------------
+// A set call changes what its query answers and, when the value changed, sends
+// the notification of its kind on the service's thread. A set that repeats the
+// current value stays silent, as on the vehicle: a screen that writes back
+// what it was told does not start an endless echo. Without an answer the
+// service's value is unknown, so every value is a change.
+
+bool changes(const QString& getter, int value)
+{
+    const QVariant current = answerOf(Service::Common, getter);
+    return !current.isValid() || current.toInt() != value;
+}
+
+template <class T> T recordFrom(const QVariant& value)
+{
+    T out;
+    std::memset(&out, 0, sizeof(out));
+    const QByteArray bytes = value.toByteArray();
+    std::memcpy(&out, bytes.constData(), size_t(qMin(int(sizeof(T)), bytes.size())));
+    return out;
+}
+
+template <class T> QVariant bytesOf(const T& value)
+{
+    return QByteArray(reinterpret_cast<const char*>(&value), int(sizeof(T)));
+}
+
+// Single-value switches: setter -> getter, notification kind and, for the
+// vehicle mode notification, the mode id sent before the value (-1: none).
+struct CommonSwitch
+{
+    const char* getter;
+    const char* event;
+    int leading;
+};
+
+const QHash<QString, CommonSwitch>& commonSwitches()
+{
+    static const QHash<QString, CommonSwitch>* table = new QHash<QString, CommonSwitch>{
+        {QStringLiteral("app_common_set_easy_entry_car_setting"),
+         {"app_common_get_easy_entry_car_setting", "43", -1}},
+        {QStringLiteral("app_common_set_memory_mode_setting"),
+         {"app_common_get_memory_mode_setting", "44", -1}},
+        {QStringLiteral("app_common_set_mirror_fold_switch"),
+         {"app_common_get_mirror_fold_status", "13", APP_COMM_CAN_MODE_MIRROR_FOLD}},
+        {QStringLiteral("app_common_set_daytime_light_switch"),
+         {"app_common_get_daytime_light_status", "13", APP_COMM_CAN_MODE_DAYTIME_LIGHT}},
+        {QStringLiteral("app_common_set_welcome_light"), {"app_common_get_welcome_light", "10", -1}},
+        // The follow-me-home notification carries the change flag first.
+        {QStringLiteral("app_common_set_followmehome_time"), {"app_common_get_followmehome_time", "11", 1}},
+        {QStringLiteral("app_common_set_fks_sensor_switch"),
+         {"app_common_get_rcv_fks_sensor_status", "26", -1}},
+        {QStringLiteral("app_common_set_ambient_light_switch"),
+         {"app_common_get_ambient_light_status", "42", -1}},
+        {QStringLiteral("app_common_set_wireless_charging_switch"),
+         {"app_common_get_wireless_charging_status", "38", -1}},
+        {QStringLiteral("app_common_set_bsd_switch"), {"app_common_get_bsd_status", "14", -1}},
+    };
+    return *table;
+}
+
+void lockAutomatic(const QVariantList& args)
+{
+    const QString getter = QStringLiteral("app_common_get_lock_setting");
+    const QVariant previous = answerOf(Service::Common, getter);
+    const auto before = recordFrom<app_comm_lock_setting_t>(previous);
+    const auto request = recordFrom<app_comm_lock_setting_req_t>(args.value(0));
+    app_comm_lock_setting_t setting;
+    std::memset(&setting, 0, sizeof(setting));
+    setting.lock_unlock_sts = request.lock_unlock_sts;
+    setting.lock_unlock_feedback_sts = request.lock_unlock_feedback_sts;
+    setting.auto_unlock_sts = request.auto_unlock_sts;
+    setting.auto_relock_sts = request.auto_relock_sts;
+    setting.speed_lock_sts = request.speed_lock_sts;
+    storeAnswer(Service::Common, getter, bytesOf(setting));
+
+    app_comm_get_lock_info_t info;
+    std::memset(&info, 0, sizeof(info));
+    info.lock_unlock_sts = setting.lock_unlock_sts;
+    info.lock_unlock_feedback_sts = setting.lock_unlock_feedback_sts;
+    info.auto_unlock_sts = setting.auto_unlock_sts;
+    info.auto_relock_sts = setting.auto_relock_sts;
+    info.speed_lock_sts = setting.speed_lock_sts;
+    // One change flag per value that differs from what the service held.
+    const bool known = previous.isValid();
+    info.lock_unlock_chg_flag = !known || before.lock_unlock_sts != setting.lock_unlock_sts;
+    info.lock_unlock_feedback_chg_flag =
+        !known || before.lock_unlock_feedback_sts != setting.lock_unlock_feedback_sts;
+    info.auto_unlock_chg_flag = !known || before.auto_unlock_sts != setting.auto_unlock_sts;
+    info.auto_relock_chg_flag = !known || before.auto_relock_sts != setting.auto_relock_sts;
+    info.speed_lock_chg_flag = !known || before.speed_lock_sts != setting.speed_lock_sts;
+    if (!(info.lock_unlock_chg_flag || info.lock_unlock_feedback_chg_flag || info.auto_unlock_chg_flag ||
+          info.auto_relock_chg_flag || info.speed_lock_chg_flag))
+        return;
+    post(Service::Common, QStringLiteral("18"), {bytesOf(info)});
+}
+
+void remoteAutomatic(const QVariantList& args)
+{
+    const int item = args.value(0).toInt();
+    const int value = args.value(1).toInt();
+    if (item < 0 || item >= APP_COMM_REMOTE_POS_COUNT)
+        return;
+    const QString getter = QStringLiteral("app_common_get_remote_setting_sts");
+    const QVariant previous = answerOf(Service::Common, getter);
+    auto states = recordFrom<app_comm_remote_setting_sts_info_t>(previous);
+    if (previous.isValid() && states.sts[item] == value)
+        return;
+    states.sts[item] = value;
+    storeAnswer(Service::Common, getter, bytesOf(states));
+
+    app_comm_remote_setting_info_t payload;
+    for (int i = 0; i < APP_COMM_REMOTE_POS_COUNT; ++i)
+        payload.sts[i] = uint8_t(states.sts[i]);
+    post(Service::Common, QStringLiteral("40"), {bytesOf(payload)});
+}
+
+void commonVehicleAutomatic(const QString& fn, const QVariantList& args)
+{
+    const auto sw = commonSwitches().constFind(fn);
+    if (sw != commonSwitches().constEnd() && args.size() == 1) {
+        const int value = args.at(0).toInt();
+        const QString getter = QString::fromLatin1(sw->getter);
+        if (!changes(getter, value))
+            return;
+        storeAnswer(Service::Common, getter, value);
+        if (sw->leading >= 0)
+            post(Service::Common, QString::fromLatin1(sw->event), {sw->leading, value});
+        else
+            post(Service::Common, QString::fromLatin1(sw->event), {value});
+    } else if (fn == QLatin1String("app_common_set_lock_setting") && args.size() == 1) {
+        lockAutomatic(args);
+    } else if (fn == QLatin1String("app_common_set_seat_memory_switch") && args.size() == 2) {
+        const int beltup = args.at(0).toInt();
+        const int accon = args.at(1).toInt();
+        const QVariant current =
+            answerOf(Service::Common, QStringLiteral("app_common_get_seat_memory_status"));
+        if (current.isValid() && current.toList() == QVariantList{accon, beltup})
+            return;
+        storeAnswer(Service::Common, QStringLiteral("app_common_get_seat_memory_status"),
+                    QVariantList{accon, beltup});
+        app_comm_seat_memory_chg_sts_callback_t change;
+        std::memset(&change, 0, sizeof(change));
+        change.seat_memory_info = 1;
+        post(Service::Common, QStringLiteral("41"), {bytesOf(change)});
+    } else if (fn == QLatin1String("app_common_set_eba_switch") && args.size() == 1) {
+        const int value = args.at(0).toInt();
+        if (!changes(QStringLiteral("app_common_get_eba_status"), value))
+            return;
+        storeAnswer(Service::Common, QStringLiteral("app_common_get_eba_status"), value);
+        app_comm_eba_fcw_chg_sts_callback_t change;
+        std::memset(&change, 0, sizeof(change));
+        change.eba_sts = value;
+        change.eba_chg_flag = 1;
+        post(Service::Common, QStringLiteral("24"), {bytesOf(change)});
+    } else if (fn == QLatin1String("app_common_fcw_setting") && args.size() == 2) {
+        app_comm_eba_fcw_chg_sts_callback_t change;
+        std::memset(&change, 0, sizeof(change));
+        change.eba_sts = answerOf(Service::Common, QStringLiteral("app_common_get_eba_status")).toInt();
+        change.fcw_sts = args.at(0).toInt();
+        change.fcw_chg_flag = 1;
+        change.fcw_adjust_sts = args.at(1).toInt();
+        change.fcw_adjust_chg_flag = 1;
+        post(Service::Common, QStringLiteral("24"), {bytesOf(change)});
+    } else if (fn == QLatin1String("app_common_set_remote_setting") && args.size() == 2) {
+        remoteAutomatic(args);
+    } else if (fn == QLatin1String("app_common_req_common_reset")) {
+        post(Service::Common, QStringLiteral("22"), {0}); // the audio reset succeeded
+    }
 }
 
 void wifiAutomatic(const QString&, const QVariantList&) {}
