@@ -15,6 +15,17 @@ void settingApListcallback(net_operate_stat_t stat, station_info_t* list);
 void settingAppnetCallBack(app_net_login_callback_message_id message_id,
                            app_net_http_response_code response_code, app_net_response_data* data);
 
+// ---- Display ------------------------------------------------------------------
+void setting_commom_dimming_vehicle_callback(app_comm_dimming_mhu_callback_t dimming, void* user);
+void setting_commom_mhu_set_callback(app_com_LCD_backlight_step_t step_offset, void* user);
+void setting_commom_mhu_get_callback(app_com_LCD_backlight_step_t get_step_offset, void* user);
+void setting_commom_hud_angle_callback(unsigned char hud_angle, void* user);
+void setting_commom_abox_brightness_callback(app_com_abox_brightness_t brightness_sts, void* user);
+
+// ---- Date and time ----------------------------------------------------------------
+void setting_commom_systime_callback(void* user);
+void setting_commom_naviTime_callback(app_comm_gps_date_time_t* gps_time, void* user);
+
 namespace settingcallbacks {
 
 struct CommonCallback

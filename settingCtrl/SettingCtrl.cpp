@@ -109,6 +109,13 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
                                        m_pUsmTimer, m_pConnSSIDTimer, m_pBackgroundTimer};
     settingconnections::connectRows(ends, 1, 1);
 
+    setting_get_year_list();
+    setting_get_month_list();
+    setting_get_day_list();
+    setting_get_hour12_list();
+    setting_get_hour24_list();
+    setting_get_minute_list();
+
     settingconnections::connectRows(ends, 2, 9);
     registerRecordTypes();
     settingconnections::connectRows(ends, 10, 51);
@@ -187,6 +194,7 @@ void CSettingCtrl::registerRecordTypes()
     qRegisterMetaType<wpa_bss_info_t>("wpa_bss_info_t");
     qRegisterMetaType<wpa_bss_info_t*>("wpa_bss_info_t*");
     qRegisterMetaType<app_net_response_data*>("app_net_response_data*");
+    qRegisterMetaType<hmi_set_time_t*>("hmi_set_time_t*");
 }
 
 // ---- Host virtuals and start-up -------------------------------------------------

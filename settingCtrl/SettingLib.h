@@ -40,7 +40,37 @@ public:
                               app_net_http_response_code responseCode, app_net_response_data* data);
 
     // ---- Display ------------------------------------------------------
+    int getDayNightStatus();
+    int getBrightness(int night);
+    void setBrightness(int iBrightness, int iDayNightStatus);
     int getMHUBrightness();
+    void setMHUBrightness(int iDayNight, int iBrightness, int iMHUBrightness);
+    void setCarMHUBrightness();
+    void setIPCBrightness(int iIPCBrightness, int night);
+    void setHUDBrightness(int iHUDBrightness, int night);
+    int getHUDangle();
+    Q_INVOKABLE void setHUDangle(int iHUDangle, int iDel, int iAdd);
+    void stop_brightnesstimer();
+    void notifyAppCommonDimmingVehicleCallBack(app_comm_dimming_mhu_callback_t dimming, void* user);
+    void notifyAppCommonMHUSetCallBack(app_com_LCD_backlight_step_t step_offset, void* user);
+    void notifyAppCommonMHUGetCallBack(app_com_LCD_backlight_step_t get_step_offset, void* user);
+    void notifyAppCommonHUDAngleCallBack(unsigned char hud_angle, void* user);
+    void notifyAppCommonAboxBrightnessCallBack(app_com_abox_brightness_t brightness_sts, void* user);
+
+    // ---- Date and time ------------------------------------------------
+    void setCurrentTime(int year, int month, int day, int hour, int minute);
+    void requestIPCDateTime();
+    void setHourMode(int mode);
+    void setCurrentGPSTime(int year, int month, int day, int hour, int minute, int second);
+    void reqGetTimeFromNAVI(int value);
+    void setGpsCalibration(int value);
+    void notifyAppCommonSystimeCallBack(void* user);
+    void notifyAppCommonNAVITimeCallBack(app_comm_gps_date_time_t* gps_time, void* user);
+    // The vehicle time record handed out with currentTimeChanged: writers store
+    // into it and readers copy out of it under the record's lock, so a queued
+    // slot never reads a half-written record.
+    void storeCurrTime(const hmi_set_time_t& time);
+    hmi_set_time_t copyCurrTime(const hmi_set_time_t* record);
 
     // ---- Telematics ---------------------------------------------------
     void setWarningUsage(QString value);
@@ -60,7 +90,33 @@ signals:
     void setRegisteCallbackFinish();
 
     // ---- Display ------------------------------------------------------
+    void vehicleBrightnessChanged(int vehicleBrightnessValue, int vehicleBrightnessChangeFlag);
+    void ipcBrightnessChanged(int ipcBrightnessValue, int ipcBrightnessChangeFlag);
+    void hudBrightnessChanged(int hudBrightnessValue, int hudBrightnessChangeFlag);
+    void dayNightStatusChanged(int iDayNightStatus);
     void mhuBrightnessChanged();
+    void mhuSetBrightnessChanged(int step_offset);
+    void mhuGetBrightnessChanged(int step_offset);
+    void hudAngleChanged(int hudAngle);
+    void stop_brightnesstimerchanged();
+    void lcdStatusChanged(hmi_set_brightness_t* brightness);
+
+    // ---- Date and time ------------------------------------------------
+    void systimeChanged();
+    void ipcDateTimeError();
+    void currentTimeChanged(hmi_set_time_t* currTime);
+    void ipcchanged();
+    void gpsTimeDateChanged(int year, int month, int date, int hour, int min, int second, int result);
+    void gpsyeartime();
+    void gpsmouthtime();
+    void gpsdaytime();
+    void gpsthourime();
+    void gpstminime();
+    void gpstsecime();
+
+public slots:
+    // ---- Display ------------------------------------------------------
+    void brightnessSlot();
 
 private:
     CSettingLib();
@@ -90,11 +146,12 @@ public:
     std::atomic<int> m_battOnRecoveryPending{0};
     std::atomic<int> m_vehicleResetState{0};
     int m_socMcuUpdateState = 0;
-    int m_gpsTimeFlag = 0;
-    void* m_PBrightness = nullptr; // hmi_set_brightness_t record passed with lcdStatusChanged
+    std::atomic<int> m_gpsTimeFlag{0}; // navigation-time request flag; cleared on the service thread
+    void* m_PBrightness = nullptr;     // hmi_set_brightness_t record passed with lcdStatusChanged
     QTimer* m_brightnessTimer = nullptr;
 
 private:
+    std::mutex m_currTimeMutex; // guards the record behind m_PCurrTime
     std::mutex m_pendingMutex;
     QString m_pendingWarningUsage; // guarded by m_pendingMutex
     QString m_pendingDisConnUsage; // guarded by m_pendingMutex
