@@ -15,5 +15,8 @@ namespace core {
 
 void runAutomatic(Service service, const QString& fn, const QVariantList& args);
 
+// The vehicle's position light (0 off = day, 1 on = night): see SimControl.h.
+void switchPositionLight(int light);
+
 } // namespace core
 } // namespace simsvc

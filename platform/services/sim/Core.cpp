@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QMap>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -201,6 +202,13 @@ void storeAnswer(Service service, const QString& fn, const QVariant& value)
     svc(st, service).answers.insert(fn, value);
 }
 
+QVariant storedAnswer(Service service, const QString& fn)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    return svc(st, service).answers.value(fn);
+}
+
 int procState(const char* name)
 {
     const QString process = QString::fromUtf8(name ? name : "");
@@ -393,6 +401,25 @@ QString startProcess(const QString& name)
     }
     worker(Service::Process).runSync([name] { runStart(name); });
     return QString();
+}
+
+void setPositionLight(int light)
+{
+    core::switchPositionLight(light);
+}
+
+int positionLight()
+{
+    const QVariant answer = core::storedAnswer(Service::Common, QStringLiteral("app_common_get_dimming_setting"));
+    if (answer.type() != QVariant::ByteArray) {
+        return 0;
+    }
+    const QByteArray bytes = answer.toByteArray();
+    int32_t status = 0;
+    if (bytes.size() >= 28) {
+        std::memcpy(&status, bytes.constData() + 24, sizeof(status));
+    }
+    return status;
 }
 
 bool idle()

@@ -78,6 +78,14 @@ void setAutoMode(Service service, bool on);
 bool autoMode(Service service);
 void setAutoModeAll(bool on);
 
+// ---- Simulated vehicle -----------------------------------------------------
+// The position light (0 off = day, 1 on = night) is the dayNightStatus of what
+// app_common_get_dimming_setting() answers. Switching it stores it there and,
+// in automatic mode, sends the dimming notification (event 27) with
+// dayNightStatusChange set when it changed.
+void setPositionLight(int light);
+int positionLight();
+
 // ---- Process manager -----------------------------------------------------
 // What zel_cas_get_proc_state() answers for `name` (0 = running, the default).
 void setProcessState(const QString& name, int state);

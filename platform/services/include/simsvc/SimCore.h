@@ -62,6 +62,8 @@ void postTask(Service service, std::function<void()> task, int delayMs = 0);
 // ---- Answers used by the automatic behaviour -----------------------------------
 // Sets the answer without form checks (the caller builds a valid value).
 void storeAnswer(Service service, const QString& fn, const QVariant& value);
+// The answer set for `fn` (invalid QVariant when none).
+QVariant storedAnswer(Service service, const QString& fn);
 
 // ---- Process manager -------------------------------------------------------
 using StartCallback = void (*)(int);
