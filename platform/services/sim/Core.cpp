@@ -410,7 +410,8 @@ void setPositionLight(int light)
 
 int positionLight()
 {
-    const QVariant answer = core::storedAnswer(Service::Common, QStringLiteral("app_common_get_dimming_setting"));
+    const QVariant answer =
+        core::storedAnswer(Service::Common, QStringLiteral("app_common_get_dimming_setting"));
     if (answer.type() != QVariant::ByteArray) {
         return 0;
     }
