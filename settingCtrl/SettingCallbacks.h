@@ -45,6 +45,16 @@ void setting_commom_easyentry_callback(app_com_easy_entry_t easy_entry_info, voi
 void setting_commom_memorymode_callback(app_com_memory_mode_setting_t memory_mode_info,
                                         void* user_data);                                    // 44
 void setting_commom_remote_callback(app_comm_remote_setting_info_t remote, void* user_data); // 40
+// ---- Display ------------------------------------------------------------------
+void setting_commom_dimming_vehicle_callback(app_comm_dimming_mhu_callback_t dimming, void* user);
+void setting_commom_mhu_set_callback(app_com_LCD_backlight_step_t step_offset, void* user);
+void setting_commom_mhu_get_callback(app_com_LCD_backlight_step_t get_step_offset, void* user);
+void setting_commom_hud_angle_callback(unsigned char hud_angle, void* user);
+void setting_commom_abox_brightness_callback(app_com_abox_brightness_t brightness_sts, void* user);
+
+// ---- Date and time ----------------------------------------------------------------
+void setting_commom_systime_callback(void* user);
+void setting_commom_naviTime_callback(app_comm_gps_date_time_t* gps_time, void* user);
 
 namespace settingcallbacks {
 

@@ -109,6 +109,13 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
                                        m_pUsmTimer, m_pConnSSIDTimer, m_pBackgroundTimer};
     settingconnections::connectRows(ends, 1, 1);
 
+    setting_get_year_list();
+    setting_get_month_list();
+    setting_get_day_list();
+    setting_get_hour12_list();
+    setting_get_hour24_list();
+    setting_get_minute_list();
+
     settingconnections::connectRows(ends, 2, 9);
     registerRecordTypes();
     settingconnections::connectRows(ends, 10, 51);
@@ -190,6 +197,7 @@ void CSettingCtrl::registerRecordTypes()
     // ---- Vehicle
     qRegisterMetaType<app_comm_remote_setting_sts_info_t>("app_comm_remote_setting_sts_info_t");
     qRegisterMetaType<hmi_remote_t*>("hmi_remote_t*");
+    qRegisterMetaType<hmi_set_time_t*>("hmi_set_time_t*");
 }
 
 // ---- Host virtuals and start-up -------------------------------------------------

@@ -94,12 +94,41 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(int iVehicle READ getVehicle NOTIFY vehicleChanged)
 
     // ---- Display --------------------------------------------------------
-    Q_PROPERTY(int iBackground READ getBackground NOTIFY backgroundChanged)
+    Q_PROPERTY(int iBrightness READ getBrightness WRITE setBrightness NOTIFY brightnessChanged)
     Q_PROPERTY(int iMHUBrightness READ getMHUBrightness NOTIFY mhuBrightnessChanged)
+    Q_PROPERTY(int iDayNightStatus READ getDayNightStatus NOTIFY dayNightStatusChanged)
+    Q_PROPERTY(int iIPCBrightness READ getIPCBrightness WRITE setIPCBrightness NOTIFY iPCBrightnessChanged)
+    Q_PROPERTY(int iHUDBrightness READ getHUDBrightness WRITE setHUDBrightness NOTIFY hUDBrightnessChanged)
+    Q_PROPERTY(int iHUDangle READ getHUDangle NOTIFY hUDangleChanged)
+    Q_PROPERTY(int iBackground READ getBackground WRITE setBackground NOTIFY backgroundChanged)
+    Q_PROPERTY(bool bDisplayBackVisible READ getDisplayBack WRITE setDisplayBack NOTIFY displayBackChanged)
+    Q_PROPERTY(
+        int iBriDefaultFlag READ getBriDefaultFlag WRITE setBriDefaultFlag NOTIFY briDefaultFlagChanged)
 
     // ---- Date and time --------------------------------------------------
-    Q_PROPERTY(int iHourMode READ getHourMode NOTIFY hourModeChanged)
-    Q_PROPERTY(int iAM_PM READ getAMPM NOTIFY ampmChanged)
+    Q_PROPERTY(int iYear READ getCurrentYear WRITE setCurrentYear NOTIFY yearChanged)
+    Q_PROPERTY(int iMonth READ getCurrentMonth WRITE setCurrentMonth NOTIFY monthChanged)
+    Q_PROPERTY(int iDay READ getCurrentDay WRITE setCurrentDay NOTIFY dayChanged)
+    Q_PROPERTY(int iHour READ getCurrentHour WRITE setCurrentHour NOTIFY hourChanged)
+    Q_PROPERTY(int iMinute READ getCurrentMinute WRITE setCurrentMinute NOTIFY minuteChanged)
+    Q_PROPERTY(int iSecond READ getCurrentSecond WRITE setCurrentSecond NOTIFY secondChanged)
+    Q_PROPERTY(int iGpsCaliration READ getGpsCalibration WRITE setGpsCalibration NOTIFY gpsCalibrationChanged)
+    Q_PROPERTY(int iAM_PM READ getAMPM WRITE setAMPM NOTIFY ampmChanged)
+    Q_PROPERTY(int iHourMode READ getHourMode WRITE setHourMode NOTIFY hourModeChanged)
+    Q_PROPERTY(int iHourModeFlag READ getHourModeFlag WRITE setHourModeFlag NOTIFY hourModeFlagChanged)
+    Q_PROPERTY(int iIpcTimeState READ getIpcTimeState NOTIFY ipcTimeStateChanged)
+    Q_PROPERTY(bool bTimeBackVisible READ getTimeBack WRITE setTimeBack NOTIFY timeBackChanged)
+    Q_PROPERTY(
+        bool bCalendarBackVisible READ getCalendarBack WRITE setCalendarBack NOTIFY calendarBackChanged)
+    Q_PROPERTY(int iMon READ getCurrentMon WRITE setCurrentMon NOTIFY monChanged)
+    Q_PROPERTY(int nAlertofDefaultTime READ getAlertofDefaultTime WRITE setAlertofDefaultTime NOTIFY
+                   alertofDefaultTimeChanged)
+    Q_PROPERTY(QObject* yearListModel READ get_year_ListModel NOTIFY year_ListChanged)
+    Q_PROPERTY(QObject* monthListModel READ get_month_ListModel NOTIFY month_ListChanged)
+    Q_PROPERTY(QObject* dayListModel READ get_day_ListModel NOTIFY day_ListChanged)
+    Q_PROPERTY(QObject* hour12ListModel READ get_hour12_ListModel NOTIFY hour12_ListChanged)
+    Q_PROPERTY(QObject* hour24ListModel READ get_hour24_ListModel NOTIFY hour24_ListChanged)
+    Q_PROPERTY(QObject* minuteListModel READ get_minute_ListModel NOTIFY minute_ListChanged)
 
     // ---- Wi-Fi ------------------------------------------------------------
     Q_PROPERTY(int iWifiAPConnCount READ getWifiAPConnCount NOTIFY wifiAPConnCountChanged)
@@ -299,14 +328,99 @@ public:
     Q_INVOKABLE void setRemote(int iRemoteM, int iRemoteS);
 
     // ---- Display ------------------------------------------------------------
-    int getBackground();
+    int getBrightness();
+    void setBrightness(int iBrightness);
     int getMHUBrightness();
+    int getDayNightStatus();
+    int getIPCBrightness();
+    void setIPCBrightness(int iIPCBrightness);
+    int getHUDBrightness();
+    void setHUDBrightness(int iHUDBrightness);
+    int getHUDangle();
+    int getBackground();
+    void setBackground(int iBackground);
+    bool getDisplayBack();
+    void setDisplayBack(bool bDisplayBackVisible);
+    int getBriDefaultFlag();
+    void setBriDefaultFlag(int iBriDefaultFlag);
+
     Q_INVOKABLE void getMHUBrightnessOnce();
+    Q_INVOKABLE void setMHUBrightness(int iDayNight, int iBrightness, int iMHUBrightness);
+    Q_INVOKABLE void setCarMHUBrightness();
+    Q_INVOKABLE void setVrMHUBrightness(int info);
+    Q_INVOKABLE void setHUDangle(int iHUDangle, int iDel, int iAdd);
+    Q_INVOKABLE void setBackgroundForMirrorlink();
+    Q_INVOKABLE void setDefaultBrightness(int iBrightnessValue, int iDarkStatues);
+    Q_INVOKABLE void setDefaultIPCBrightness(int iIPCBrightnessValue, int iDarkStatues);
+    Q_INVOKABLE void setDefaultHUDBrightness(int iHUDBrightnessValue, int iDarkStatues);
 
     // ---- Date and time ------------------------------------------------------
-    int getHourMode();
+    int getCurrentYear();
+    void setCurrentYear(int iYear);
+    int getCurrentMonth();
+    void setCurrentMonth(int iMonth);
+    int getCurrentDay();
+    void setCurrentDay(int iDay);
+    int getCurrentHour();
+    void setCurrentHour(int iHour);
+    int getCurrentMinute();
+    void setCurrentMinute(int iMinute);
+    int getCurrentSecond();
+    void setCurrentSecond(int iSecond);
+    int getGpsCalibration();
+    void setGpsCalibration(int iGpsCalibration);
     int getAMPM();
+    void setAMPM(int iAMPM);
+    int getHourMode();
+    void setHourMode(int iHourMode);
+    int getHourModeFlag();
+    void setHourModeFlag(int iHourModeFlag);
+    int getIpcTimeState();
+    bool getTimeBack();
+    void setTimeBack(bool bTimeBackVisible);
+    bool getCalendarBack();
+    void setCalendarBack(bool bCalendarBackVisible);
+    int getCurrentMon();
+    void setCurrentMon(int iMon);
+    int getAlertofDefaultTime();
+    void setAlertofDefaultTime(int nAlertofDefaultTime);
+    QObject* get_year_ListModel();
+    QObject* get_month_ListModel();
+    QObject* get_day_ListModel();
+    QObject* get_hour12_ListModel();
+    QObject* get_hour24_ListModel();
+    QObject* get_minute_ListModel();
 
+    Q_INVOKABLE void setCurrentTime(int Y, int M, int D, int H, int Min);
+    Q_INVOKABLE void requestIPCDateTime();
+    Q_INVOKABLE void setCurrentGPSTime(int Y, int M, int D, int H, int Min, int Sec);
+    Q_INVOKABLE void reqGetTimeFromNAVI(int value);
+    Q_INVOKABLE void setTimeZoneMin(int czone_h, int czone_m, int setzone_h, int setzone_m);
+    Q_INVOKABLE void setZoneIndex(int index);
+    Q_INVOKABLE int getZoneIndex();
+    Q_INVOKABLE void setZonegoalIndex(int index);
+    Q_INVOKABLE int getZonegoalIndex();
+    Q_INVOKABLE QString homestatebartimechangeset();
+    Q_INVOKABLE QString highTimeChange();
+
+public slots:
+    // ---- Display ------------------------------------------------------------
+    void vehicleBrightnessState(int vehicleBrightnessValue, int vehicleBrightnessChangeFlag);
+    void ipcBrightnessState(int ipcBrightnessValue, int ipcBrightnessChangeFlag);
+    void hudBrightnessState(int hudBrightnessValue, int hudBrightnessChangeFlag);
+    void dayNightState(int iDayNightStatus);
+    void mhuSetBrightnessState(int step_offset);
+    void mhuGetBrightnessState(int step_offset);
+    void hudAngleState(int hudAngle);
+    void getBackgroundSlot();
+    void slot_stopbrightnesstimerchanged();
+
+    // ---- Date and time ------------------------------------------------------
+    void systimeVent();
+    void ipcDateTimeErrorEvent();
+    void currentTimeEvent(hmi_set_time_t* currTime);
+
+public:
     // ---- Wi-Fi ----------------------------------------------------------------
     int getWifiAPConnCount();
 
@@ -515,12 +629,52 @@ signals:
     void vehicleChanged();
 
     // ---- Display ------------------------------------------------------------
-    void backgroundChanged();
+    void brightnessChanged();
     void mhuBrightnessChanged();
+    void dayNightStatusChanged();
+    void iPCBrightnessChanged();
+    void hUDBrightnessChanged();
+    void hUDangleChanged();
+    void backgroundChanged();
+    void displayBackChanged();
+    void briDefaultFlagChanged();
 
     // ---- Date and time ------------------------------------------------------
-    void hourModeChanged();
+    void yearChanged();
+    void monthChanged();
+    void dayChanged();
+    void hourChanged();
+    void minuteChanged();
+    void secondChanged();
+    void gpsCalibrationChanged();
     void ampmChanged();
+    void hourModeChanged();
+    void hourModeFlagChanged();
+    void ipcTimeStateChanged();
+    void timeBackChanged();
+    void calendarBackChanged();
+    void monChanged();
+    void alertofDefaultTimeChanged();
+    void year_ListChanged();
+    void month_ListChanged();
+    void day_ListChanged();
+    void hour12_ListChanged();
+    void hour24_ListChanged();
+    void minute_ListChanged();
+    void timeChanged();
+    void ipcDateTimeError();
+    void ipcTimeChanged();
+    void diagIpcTimeChanged(int year, int month, int day, int hour, int minute, int secondc);
+    void reqGetGPSTime();
+    void stopGPSTimer();
+    void ipcchanged();
+    void gpsTimeDateChanged(int year, int month, int day, int hour, int min, int second, int result);
+    void gpsyeartime();
+    void gpsmouthtime();
+    void gpsdaytime();
+    void gpsthourime();
+    void gpstminime();
+    void gpstsecime();
 
     // ---- Wi-Fi ----------------------------------------------------------------
     void wifiAPConnCountChanged();
@@ -599,6 +753,15 @@ private:
 
     // ---- Home and navigation ----------------------------------------------------
     QString* naviPOISlot(int iNumber);
+
+    // ---- Date and time ------------------------------------------------------
+    void setting_get_year_list();
+    void setting_get_month_list();
+    void setting_get_day_list();
+    void setting_get_hour12_list();
+    void setting_get_hour24_list();
+    void setting_get_minute_list();
+    QString clockText(int hour, int minute);
 
 private:
     // ---- Core and shared ----------------------------------------------------

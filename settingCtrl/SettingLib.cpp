@@ -39,6 +39,8 @@ CSettingLib::CSettingLib() : QObject(nullptr)
     m_pData = static_cast<app_net_response_data*>(std::malloc(sizeof(app_net_response_data)));
 
     m_brightnessTimer = new QTimer(this);
+    m_brightnessTimer->setInterval(1000);
+    connect(m_brightnessTimer, &QTimer::timeout, this, &CSettingLib::brightnessSlot);
 }
 
 CSettingLib::~CSettingLib()

@@ -161,7 +161,37 @@ public:
     void notifyAppCommonRemoteCallBack(app_comm_remote_setting_info_t remote, void* user_data);
 
     // ---- Display ------------------------------------------------------
+    int getDayNightStatus();
+    int getBrightness(int night);
+    void setBrightness(int iBrightness, int iDayNightStatus);
     int getMHUBrightness();
+    void setMHUBrightness(int iDayNight, int iBrightness, int iMHUBrightness);
+    void setCarMHUBrightness();
+    void setIPCBrightness(int iIPCBrightness, int night);
+    void setHUDBrightness(int iHUDBrightness, int night);
+    int getHUDangle();
+    Q_INVOKABLE void setHUDangle(int iHUDangle, int iDel, int iAdd);
+    void stop_brightnesstimer();
+    void notifyAppCommonDimmingVehicleCallBack(app_comm_dimming_mhu_callback_t dimming, void* user);
+    void notifyAppCommonMHUSetCallBack(app_com_LCD_backlight_step_t step_offset, void* user);
+    void notifyAppCommonMHUGetCallBack(app_com_LCD_backlight_step_t get_step_offset, void* user);
+    void notifyAppCommonHUDAngleCallBack(unsigned char hud_angle, void* user);
+    void notifyAppCommonAboxBrightnessCallBack(app_com_abox_brightness_t brightness_sts, void* user);
+
+    // ---- Date and time ------------------------------------------------
+    void setCurrentTime(int year, int month, int day, int hour, int minute);
+    void requestIPCDateTime();
+    void setHourMode(int mode);
+    void setCurrentGPSTime(int year, int month, int day, int hour, int minute, int second);
+    void reqGetTimeFromNAVI(int value);
+    void setGpsCalibration(int value);
+    void notifyAppCommonSystimeCallBack(void* user);
+    void notifyAppCommonNAVITimeCallBack(app_comm_gps_date_time_t* gps_time, void* user);
+    // The vehicle time record handed out with currentTimeChanged: writers store
+    // into it and readers copy out of it under the record's lock, so a queued
+    // slot never reads a half-written record.
+    void storeCurrTime(const hmi_set_time_t& time);
+    hmi_set_time_t copyCurrTime(const hmi_set_time_t* record);
 
     // ---- Telematics ---------------------------------------------------
     void getInternetUsage();
@@ -237,18 +267,45 @@ signals:
     void remoteFromCallBackChanged(hmi_remote_t* m_PCurrRemote);
 
     // ---- Display ------------------------------------------------------
+    void vehicleBrightnessChanged(int vehicleBrightnessValue, int vehicleBrightnessChangeFlag);
+    void ipcBrightnessChanged(int ipcBrightnessValue, int ipcBrightnessChangeFlag);
+    void hudBrightnessChanged(int hudBrightnessValue, int hudBrightnessChangeFlag);
+    void dayNightStatusChanged(int iDayNightStatus);
     void mhuBrightnessChanged();
+    void mhuSetBrightnessChanged(int step_offset);
+    void mhuGetBrightnessChanged(int step_offset);
+    void hudAngleChanged(int hudAngle);
+    void stop_brightnesstimerchanged();
+    void lcdStatusChanged(hmi_set_brightness_t* brightness);
+
+    // ---- Date and time ------------------------------------------------
+    void systimeChanged();
+    void ipcDateTimeError();
+    void currentTimeChanged(hmi_set_time_t* currTime);
+    void ipcchanged();
+    void gpsTimeDateChanged(int year, int month, int date, int hour, int min, int second, int result);
+    void gpsyeartime();
+    void gpsmouthtime();
+    void gpsdaytime();
+    void gpsthourime();
+    void gpstminime();
+    void gpstsecime();
+
+    // ---- Telematics ---------------------------------------------------
+    // `pdata` is the bridge's own copy of the answer (null when the service
+    // sent no record); it stays valid until releaseAppnetData().
+    void appnetInfoChanged(int eventID, app_net_response_data* pdata);
+    void receiveSuccess();
 
     // ---- System status ------------------------------------------------
     void resetFactoryFailed();
 
     // ---- Home and navigation ------------------------------------------
     void canEnterNaviStart();
-    // ---- Telematics ---------------------------------------------------
-    // `pdata` is the bridge's own copy of the answer (null when the service
-    // sent no record); it stays valid until releaseAppnetData().
-    void appnetInfoChanged(int eventID, app_net_response_data* pdata);
-    void receiveSuccess();
+
+public slots:
+    // ---- Display ------------------------------------------------------
+    void brightnessSlot();
 
 private:
     CSettingLib();
@@ -278,8 +335,8 @@ public:
     std::atomic<int> m_battOnRecoveryPending{0};
     std::atomic<int> m_vehicleResetState{0};
     std::atomic<int> m_socMcuUpdateState{0}; // system update in progress; read on the service threads
-    int m_gpsTimeFlag = 0;
-    void* m_PBrightness = nullptr; // hmi_set_brightness_t record passed with lcdStatusChanged
+    std::atomic<int> m_gpsTimeFlag{0};       // navigation-time request flag; cleared on the service thread
+    void* m_PBrightness = nullptr;           // hmi_set_brightness_t record passed with lcdStatusChanged
     QTimer* m_brightnessTimer = nullptr;
 
 private:
@@ -291,7 +348,8 @@ private:
     // first, each with its own query.
     int lockValue(int item, const char* where);
     void setLockItem(int item, int value, const char* where);
-    std::mutex m_remoteMutex; // guards *m_PCurrRemote
+    std::mutex m_remoteMutex;   // guards *m_PCurrRemote
+    std::mutex m_currTimeMutex; // guards the record behind m_PCurrTime
 
     std::mutex m_pendingMutex;
     QString m_pendingWarningUsage; // guarded by m_pendingMutex

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -97,12 +98,14 @@ bool netNaviAutomatic(const QString& fn, const QVariantList& args)
 // ---- Common, telematics, network manager -------------------------------------
 // Nothing else automatic yet beyond attach and registration, which always work.
 void commonVehicleAutomatic(const QString& fn, const QVariantList& args);
+void commonDisplayAutomatic(const QString& fn, const QVariantList& args);
 
 void commonAutomatic(const QString& fn, const QVariantList& args)
 {
     if (commonSystemAutomatic(fn, args))
         return;
     commonVehicleAutomatic(fn, args);
+    commonDisplayAutomatic(fn, args);
 }
 // ---- Telematics ----------------------------------------------------------------
 // Settings of the simulated telematics service (SimControl.h).
@@ -335,12 +338,133 @@ void commonVehicleAutomatic(const QString& fn, const QVariantList& args)
     }
 }
 
+// ---- Common: display and time ---------------------------------------------------
+// The vehicle's dimming state (levels, offsets and the position light, which
+// selects day or night) is what app_common_get_dimming_setting() answers; a
+// set call changes it and notifies what changed with kind 27. The backlight
+// step and the HUD angle are what their getters answer.
+std::mutex& displayMutex()
+{
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
+template <class T> T recordAnswer(const QString& fn, const T& preset)
+{
+    const QVariant answer = answerOf(Service::Common, fn);
+    if (answer.type() != QVariant::ByteArray) {
+        return preset;
+    }
+    const QByteArray bytes = answer.toByteArray();
+    T value;
+    std::memset(&value, 0, sizeof(value));
+    std::memcpy(&value, bytes.constData(), std::min<size_t>(size_t(bytes.size()), sizeof(value)));
+    return value;
+}
+
+const QString kDimmingQuery = QStringLiteral("app_common_get_dimming_setting");
+
+app_comm_dimming_setting_t dimmingState()
+{
+    return recordAnswer(kDimmingQuery, app_comm_dimming_setting_t{7, 4, 7, 7, 7, 7, 0});
+}
+
+app_comm_dimming_mhu_callback_t dimmingNotification(const app_comm_dimming_setting_t& s)
+{
+    app_comm_dimming_mhu_callback_t n;
+    std::memset(&n, 0, sizeof(n));
+    n.dimming_vehicle_ipc_darkoff = s.dimmingVehicleDarkoff;
+    n.dimming_vehicle_ipc_darkon = s.dimmingVehicleDarkon;
+    n.stat_ipc_brightness_offset_darkoff = s.dimmingIpcDarkoff;
+    n.stat_ipc_brightness_offset_darkon = s.dimmingIpcDarkon;
+    n.stat_hud_brightness_offset_darkoff = s.dimmingHudDarkoff;
+    n.stat_hud_brightness_offset_darkon = s.dimmingHudDarkon;
+    n.stat_positionlight = s.dayNightStatus;
+    return n;
+}
+
+// Vehicle level 16 and offset 15 leave a value unchanged.
+void setDimming(const QVariantList& args)
+{
+    std::lock_guard<std::mutex> lock(displayMutex());
+    const app_comm_dimming_setting_t old = dimmingState();
+    app_comm_dimming_setting_t now = old;
+    auto take = [&args](int index, int unchanged, int32_t current) {
+        const int v = args.at(index).toInt();
+        return v == unchanged ? current : v;
+    };
+    now.dimmingVehicleDarkoff = take(0, 16, old.dimmingVehicleDarkoff);
+    now.dimmingVehicleDarkon = take(1, 16, old.dimmingVehicleDarkon);
+    now.dimmingHudDarkoff = take(2, 15, old.dimmingHudDarkoff);
+    now.dimmingHudDarkon = take(3, 15, old.dimmingHudDarkon);
+    now.dimmingIpcDarkoff = take(4, 15, old.dimmingIpcDarkoff);
+    now.dimmingIpcDarkon = take(5, 15, old.dimmingIpcDarkon);
+    storeAnswer(Service::Common, kDimmingQuery, bytesOf(now));
+
+    app_comm_dimming_mhu_callback_t n = dimmingNotification(now);
+    n.dimmingVehicleDarkoffChange = now.dimmingVehicleDarkoff != old.dimmingVehicleDarkoff;
+    n.dimmingVehicleDarkonChange = now.dimmingVehicleDarkon != old.dimmingVehicleDarkon;
+    n.dimmingIpcDarkoffChange = now.dimmingIpcDarkoff != old.dimmingIpcDarkoff;
+    n.dimmingIpcDarkonChange = now.dimmingIpcDarkon != old.dimmingIpcDarkon;
+    n.dimmingHudDarkoffChange = now.dimmingHudDarkoff != old.dimmingHudDarkoff;
+    n.dimmingHudDarkonChange = now.dimmingHudDarkon != old.dimmingHudDarkon;
+    // Nothing changed, nothing to tell: a write-back of the same level ends here.
+    if (n.dimmingVehicleDarkoffChange || n.dimmingVehicleDarkonChange || n.dimmingIpcDarkoffChange ||
+        n.dimmingIpcDarkonChange || n.dimmingHudDarkoffChange || n.dimmingHudDarkonChange) {
+        post(Service::Common, QString::number(APP_COMM_EVT_DIMMING), {bytesOf(n)});
+    }
+}
+
+int backlightStep()
+{
+    const QVariant answer = answerOf(Service::Common, QStringLiteral("app_common_get_LCD_backlight"));
+    return answer.isValid() ? answer.toInt() : 3;
+}
+
+void commonDisplayAutomatic(const QString& fn, const QVariantList& args)
+{
+    if (fn == QLatin1String("app_common_set_dimming_setting") && args.size() == 6) {
+        setDimming(args);
+    } else if (fn == QLatin1String("app_common_set_car_backlight_setting") && args.size() == 3) {
+        const int step = args.at(2).toInt();
+        storeAnswer(Service::Common, QStringLiteral("app_common_get_LCD_backlight"), step);
+        post(Service::Common, QString::number(APP_COMM_EVT_MHU_SET), {step});
+    } else if (fn == QLatin1String("app_common_set_car_backlight_getting")) {
+        post(Service::Common, QString::number(APP_COMM_EVT_MHU_GET), {backlightStep()});
+    } else if (fn == QLatin1String("app_common_hud_angle_setting") && args.size() == 3) {
+        const int angle = args.at(0).toInt() & 0xff;
+        storeAnswer(Service::Common, QStringLiteral("app_common_get_rcv_stat_hud_level"), angle);
+        post(Service::Common, QString::number(APP_COMM_EVT_HUD_ANGLE), {angle});
+    } else if (fn == QLatin1String("app_common_set_time") && args.size() == 2) {
+        // The service's clock moves (it has no getter of its own) and says so.
+        post(Service::Common, QString::number(APP_COMM_EVT_SYSTIME), {});
+    }
+}
+
 void wifiAutomatic(const QString&, const QVariantList&) {}
 
 // The process manager's automatic start lives with its state (Core.cpp).
 void processAutomatic(const QString&, const QVariantList&) {}
 
 } // namespace
+
+void switchPositionLight(int light)
+{
+    app_comm_dimming_mhu_callback_t n;
+    {
+        std::lock_guard<std::mutex> lock(displayMutex());
+        app_comm_dimming_setting_t s = dimmingState();
+        const bool changed = s.dayNightStatus != light;
+        s.dayNightStatus = light;
+        storeAnswer(Service::Common, kDimmingQuery, bytesOf(s));
+        if (!changed || !autoMode(Service::Common)) {
+            return;
+        }
+        n = dimmingNotification(s);
+        n.dayNightStatusChange = 1;
+    }
+    post(Service::Common, QString::number(APP_COMM_EVT_DIMMING), {bytesOf(n)});
+}
 
 void netPasswordCheck(const char* password)
 {

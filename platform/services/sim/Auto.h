@@ -17,5 +17,8 @@ void runAutomatic(Service service, const QString& fn, const QVariantList& args);
 // Back to the default settings of the automatic behaviour.
 void resetAutomatic();
 
+// The vehicle's position light (0 off = day, 1 on = night): see SimControl.h.
+void switchPositionLight(int light);
+
 } // namespace core
 } // namespace simsvc

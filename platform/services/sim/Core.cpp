@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QMap>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -408,6 +409,26 @@ QString startProcess(const QString& name)
     }
     worker(Service::Process).runSync([name] { runStart(name); });
     return QString();
+}
+
+void setPositionLight(int light)
+{
+    core::switchPositionLight(light);
+}
+
+int positionLight()
+{
+    const QVariant answer =
+        core::answerOf(Service::Common, QStringLiteral("app_common_get_dimming_setting"));
+    if (answer.type() != QVariant::ByteArray) {
+        return 0;
+    }
+    const QByteArray bytes = answer.toByteArray();
+    int32_t status = 0;
+    if (bytes.size() >= 28) {
+        std::memcpy(&status, bytes.constData() + 24, sizeof(status));
+    }
+    return status;
 }
 
 bool idle()

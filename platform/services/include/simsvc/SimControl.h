@@ -96,6 +96,13 @@ void setNetAccountPassword(const QString& password);
 void setNetPasswordCheckCode(int responseCode);
 // Text of the emergency contact query's answer (message 15, code 2).
 void setNetEmergencyContact(const QString& text);
+// ---- Simulated vehicle -----------------------------------------------------
+// The position light (0 off = day, 1 on = night) is the dayNightStatus of what
+// app_common_get_dimming_setting() answers. Switching it stores it there and,
+// in automatic mode, sends the dimming notification (event 27) with
+// dayNightStatusChange set when it changed.
+void setPositionLight(int light);
+int positionLight();
 
 // ---- Process manager -----------------------------------------------------
 // What zel_cas_get_proc_state() answers for `name` (0 = running, the default).
