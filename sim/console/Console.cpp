@@ -16,6 +16,7 @@
 #include "console/LogBuffer.h"
 #include "console/Secrets.h"
 #include "console/SimForms.h"
+#include "console/VehicleOps.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/ListModel.h"
 #include "simsvc/SimControl.h"
@@ -234,6 +235,7 @@ Console::Console(ConsoleApp* app, const Options& options) : m_app(app), m_option
     add("functions", &Console::opFunctions);
     add("reset", &Console::opReset);
     add("describe", &Console::opDescribe);
+    add("vehicle", &Console::opVehicle);
 }
 
 Console::~Console()
@@ -673,6 +675,21 @@ QJsonObject Console::opInject(const QJsonObject& r)
     return settleAnswer(ok());
 }
 
+QJsonObject Console::opVehicle(const QJsonObject& r)
+{
+    QString error, action;
+    if (!needString(r, QStringLiteral("action"), &action, &error))
+        return fail(error);
+    QJsonArray args;
+    if (!optArray(r, QStringLiteral("args"), &args, &error))
+        return fail(error);
+    QJsonObject answer = ok();
+    error = vehicleops::run(action, args, &answer);
+    if (!error.isEmpty())
+        return fail(error);
+    return settleAnswer(answer);
+}
+
 QJsonObject Console::opCalls(const QJsonObject& r)
 {
     QString error;
@@ -882,6 +899,7 @@ QJsonObject Console::opHelp(const QJsonObject&)
         {"settle", "ms?: runs the event loop, then waits until all is quiet"},
         {"dump", "every readable controller property"},
         {"describe", "the controller's properties, methods and signals"},
+        {"vehicle", "action, args: change the simulated vehicle's or services' own state (see docs)"},
         {"log", "host log and Qt messages since the previous log"},
         {"file", "name: a configuration file's text, or null"},
         {"registered", "service: events with a callback registered, and all events"},

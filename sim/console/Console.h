@@ -68,6 +68,7 @@ private:
     QJsonObject opRegistered(const QJsonObject& r);
     QJsonObject opFunctions(const QJsonObject& r);
     QJsonObject opReset(const QJsonObject& r);
+    QJsonObject opVehicle(const QJsonObject& r);
     QJsonObject opDescribe(const QJsonObject& r);
 
     QObject* controller(QString* error) const;

@@ -170,6 +170,7 @@ private slots:
     void realInjectWithoutCallback();
     void realSecondStart();
     void realControllerAccess();
+    void realVehicleState();
 
     void cleanupTestCase();
 
@@ -747,6 +748,41 @@ void TestConsole::realControllerAccess()
         QCOMPARE(a.value(QStringLiteral("text")).toString(), QString::fromUtf8(f.readAll()));
     else
         QVERIFY(a.value(QStringLiteral("text")).isNull());
+    QCOMPARE(c.finish(), 0);
+}
+
+// The vehicle's own state: the position light switched through the console
+// reaches the controller as the dimming notification of the real service.
+void TestConsole::realVehicleState()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(op(
+        "mode", {{QStringLiteral("service"), QStringLiteral("common")}, {QStringLiteral("auto"), true}}))));
+    QVERIFY(isOk(c.send(op("signals"))));
+    const QJsonObject on{{QStringLiteral("op"), QStringLiteral("vehicle")},
+                         {QStringLiteral("action"), QStringLiteral("positionLight")},
+                         {QStringLiteral("args"), QJsonArray{1}}};
+    QVERIFY(isOk(c.send(on)));
+    QJsonObject a = c.send(QJsonObject{{QStringLiteral("op"), QStringLiteral("vehicle")},
+                                       {QStringLiteral("action"), QStringLiteral("getPositionLight")}});
+    QCOMPARE(a.value(QStringLiteral("value")).toInt(), 1);
+    a = c.send(op("signals"));
+    QStringList names;
+    for (const QJsonValue& v : a.value(QStringLiteral("signals")).toArray())
+        names << v.toObject().value(QStringLiteral("name")).toString();
+    QVERIFY2(names.contains(QStringLiteral("dayNightStatusChanged")), qPrintable(names.join(' ')));
+
+    // Bad actions and arguments are answered, never fatal.
+    a = c.send(QJsonObject{{QStringLiteral("op"), QStringLiteral("vehicle")},
+                           {QStringLiteral("action"), QStringLiteral("noSuchAction")}});
+    QVERIFY(!isOk(a));
+    a = c.send(QJsonObject{{QStringLiteral("op"), QStringLiteral("vehicle")},
+                           {QStringLiteral("action"), QStringLiteral("positionLight")},
+                           {QStringLiteral("args"), QJsonArray{QStringLiteral("on")}}});
+    QVERIFY(!isOk(a));
+    QVERIFY(a.value(QStringLiteral("error")).toString().contains(QStringLiteral("integer")));
     QCOMPARE(c.finish(), 0);
 }
 

@@ -1,0 +1,152 @@
+#include "VehicleOps.h"
+
+#include <QJsonValue>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "simsvc/SimControl.h"
+
+namespace vehicleops {
+
+namespace {
+
+enum class Arg
+{
+    Int,
+    Number,
+    Text,
+};
+
+struct Action
+{
+    const char* name;
+    std::vector<Arg> args;
+    const char* help;
+    std::function<void(const QVariantList&, QJsonObject*)> run;
+};
+
+const std::vector<Action>& actions()
+{
+    static const std::vector<Action> table = {
+        {"positionLight",
+         {Arg::Int},
+         "positionLight(light): 0 off (day), 1 on (night); notifies when it changes",
+         [](const QVariantList& a, QJsonObject*) { simsvc::setPositionLight(a.at(0).toInt()); }},
+        {"getPositionLight",
+         {},
+         "getPositionLight(): the position light",
+         [](const QVariantList&, QJsonObject* r) {
+             r->insert(QStringLiteral("value"), simsvc::positionLight());
+         }},
+        {"netDataPlan",
+         {Arg::Number, Arg::Number},
+         "netDataPlan(usedMb, totalMb): what the usage query answers",
+         [](const QVariantList& a, QJsonObject*) {
+             simsvc::setNetDataPlan(a.at(0).toDouble(), a.at(1).toDouble());
+         }},
+        {"netAccountPassword",
+         {Arg::Text},
+         "netAccountPassword(text): the T-Box password the check compares with",
+         [](const QVariantList& a, QJsonObject*) { simsvc::setNetAccountPassword(a.at(0).toString()); }},
+        {"netPasswordCheckCode",
+         {Arg::Int},
+         "netPasswordCheckCode(code): 2 compares, 1 network failure, other codes an unreachable server",
+         [](const QVariantList& a, QJsonObject*) { simsvc::setNetPasswordCheckCode(a.at(0).toInt()); }},
+        {"netEmergencyContact",
+         {Arg::Text},
+         "netEmergencyContact(text): what the emergency contact query answers",
+         [](const QVariantList& a, QJsonObject*) { simsvc::setNetEmergencyContact(a.at(0).toString()); }},
+    };
+    return table;
+}
+
+QString kindName(Arg kind)
+{
+    switch (kind) {
+    case Arg::Int:
+        return QStringLiteral("an integer");
+    case Arg::Number:
+        return QStringLiteral("a number");
+    case Arg::Text:
+        return QStringLiteral("a string");
+    }
+    return QString();
+}
+
+bool convert(const QJsonValue& value, Arg kind, QVariant* out)
+{
+    switch (kind) {
+    case Arg::Int: {
+        if (!value.isDouble()) {
+            return false;
+        }
+        const double d = value.toDouble();
+        if (std::floor(d) != d || d < -2147483648.0 || d > 2147483647.0) {
+            return false;
+        }
+        *out = int(d);
+        return true;
+    }
+    case Arg::Number:
+        if (!value.isDouble()) {
+            return false;
+        }
+        *out = value.toDouble();
+        return true;
+    case Arg::Text:
+        if (!value.isString()) {
+            return false;
+        }
+        *out = value.toString();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString run(const QString& action, const QJsonArray& args, QJsonObject* result)
+{
+    for (const Action& a : actions()) {
+        if (action != QLatin1String(a.name)) {
+            continue;
+        }
+        if (args.size() != int(a.args.size())) {
+            return QStringLiteral("vehicle action \"%1\" takes %2 argument(s), got %3: %4")
+                .arg(action)
+                .arg(a.args.size())
+                .arg(args.size())
+                .arg(QLatin1String(a.help));
+        }
+        QVariantList values;
+        for (int i = 0; i < args.size(); ++i) {
+            QVariant v;
+            if (!convert(args.at(i), a.args.at(size_t(i)), &v)) {
+                return QStringLiteral("vehicle action \"%1\": argument %2 must be %3")
+                    .arg(action)
+                    .arg(i + 1)
+                    .arg(kindName(a.args.at(size_t(i))));
+            }
+            values << v;
+        }
+        a.run(values, result);
+        return QString();
+    }
+    QStringList names;
+    for (const Action& a : actions()) {
+        names << QLatin1String(a.name);
+    }
+    return QStringLiteral("unknown vehicle action \"%1\" (known: %2)").arg(action.left(64), names.join(", "));
+}
+
+QStringList describe()
+{
+    QStringList out;
+    for (const Action& a : actions()) {
+        out << QLatin1String(a.help);
+    }
+    return out;
+}
+
+} // namespace vehicleops
