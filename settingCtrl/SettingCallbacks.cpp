@@ -15,7 +15,9 @@ template <typename Function> app_common_callback_t cb(Function* function)
 
 const std::vector<CommonCallback>& commonCallbacks()
 {
-    static const std::vector<CommonCallback> table = {};
+    static const std::vector<CommonCallback> table = {
+        {APP_COMM_EVT_WIFI_NAME_PW, cb(setting_commom_wifi_name_pw_callback)},
+    };
     return table;
 }
 

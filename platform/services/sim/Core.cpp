@@ -164,6 +164,14 @@ int call(Service service, const char* fn, const QVariantList& args, std::initial
     return applyAnswer(*info, answer, std::vector<void*>(outs));
 }
 
+bool autoFills(Service service, const QString& fn)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    const ServiceState& s = svc(st, service);
+    return s.autoMode && !s.answers.contains(fn);
+}
+
 QVariant secret()
 {
     return QStringLiteral("***");
@@ -416,6 +424,7 @@ void reset()
     }
     st.procStates.clear();
     st.pendingStarts.clear();
+    core::wifi::reset();
 }
 
 } // namespace simsvc
