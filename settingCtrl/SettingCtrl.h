@@ -33,13 +33,15 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(int iAM_PM READ getAMPM NOTIFY ampmChanged)
 
     // ---- Wi-Fi ------------------------------------------------------------
-    Q_PROPERTY(int iWifiSwitchState READ getWifiSwitchState WRITE setWifiSwitchState NOTIFY wifiSwitchStateChanged)
+    Q_PROPERTY(
+        int iWifiSwitchState READ getWifiSwitchState WRITE setWifiSwitchState NOTIFY wifiSwitchStateChanged)
     Q_PROPERTY(int iWifiTotalCount READ getWifiTotalCount NOTIFY wifiTotalCountChanged)
     Q_PROPERTY(QObject* wifiListModel READ getWifiListModel NOTIFY wifiListChanged)
     Q_PROPERTY(QString handSetSSID READ getHandSetSSID WRITE setHandSetSSID NOTIFY wifiHandSetSSIDChanged)
+    Q_PROPERTY(QString handSetAuthType READ getHandSetAuthType WRITE setHandSetAuthType NOTIFY
+                   wifiHandSetAuthTypeChanged)
     Q_PROPERTY(
-        QString handSetAuthType READ getHandSetAuthType WRITE setHandSetAuthType NOTIFY wifiHandSetAuthTypeChanged)
-    Q_PROPERTY(QString handSetPasswd READ getHandSetPasswd WRITE setHandSetPasswd NOTIFY wifiHandSetPasswdChanged)
+        QString handSetPasswd READ getHandSetPasswd WRITE setHandSetPasswd NOTIFY wifiHandSetPasswdChanged)
     Q_PROPERTY(bool currConnState READ getCurrConnState NOTIFY connStateChanged)
     Q_PROPERTY(QString currConnSSID READ getCurrConnSSID NOTIFY connSSIDChanged)
     Q_PROPERTY(QString currConnBSSID READ getCurrConnBSSID NOTIFY connSSIDChanged)
@@ -47,8 +49,8 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(int currConnSignalLevel READ getCurrConnSignalLevel NOTIFY connSignalLevelChanged)
     Q_PROPERTY(QString reqConnSSID READ getReqConnSSID NOTIFY reqConnSSIDChanged)
     Q_PROPERTY(QString qRenameInput READ getRenameInput WRITE setRenameInput NOTIFY renameInputChanged)
-    Q_PROPERTY(
-        int iWifiAPSwitchState READ getWifiAPSwitchState WRITE setWifiAPSwitchState NOTIFY wifiAPSwitchStateChanged)
+    Q_PROPERTY(int iWifiAPSwitchState READ getWifiAPSwitchState WRITE setWifiAPSwitchState NOTIFY
+                   wifiAPSwitchStateChanged)
     Q_PROPERTY(QString sWifiAPSSID READ getWifiAPSSID WRITE setWifiAPSSID NOTIFY wifiAPSSIDChanged)
     Q_PROPERTY(QString sWifiAPPasswd READ getWifiAPPasswd WRITE setWifiAPPasswd NOTIFY wifiAPPasswdChanged)
     Q_PROPERTY(QObject* wifiAPListModel READ getWifiAPListModel NOTIFY wifiAPListChanged)
@@ -56,8 +58,8 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(int iMiwen READ getMiwen WRITE setMiwen NOTIFY miwenChanged)
     Q_PROPERTY(QObject* whiteListModel READ getWhiteListModel NOTIFY whiteListChanged)
     Q_PROPERTY(int iWhiteListTotalCount READ getWhiteListTotalCount NOTIFY whiteListTotalCountChanged)
-    Q_PROPERTY(
-        int iWhiteListSwiState READ getWhiteListSwiState WRITE setWhiteListSwiState NOTIFY wihteListSwiStateChanged)
+    Q_PROPERTY(int iWhiteListSwiState READ getWhiteListSwiState WRITE setWhiteListSwiState NOTIFY
+                   wihteListSwiStateChanged)
 
     // ---- Telematics -------------------------------------------------------
     Q_PROPERTY(QString currUsage READ getCurrUsage NOTIFY currUsageChanged)

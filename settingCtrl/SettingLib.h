@@ -52,31 +52,31 @@ public:
     // ---- Wi-Fi -----------------------------------------------------------
     // Switch values are coded 0 = on, 1 = off. Thread: W = Wi-Fi worker,
     // G = GUI thread.
-    int getWifiSwitchState();    // W, G: 1 when the station is off
-    int getAPSwitchStatus();     // W: combined status 0, 1 (station) or 2 (hotspot)
+    int getWifiSwitchState();                          // W, G: 1 when the station is off
+    int getAPSwitchStatus();                           // W: combined status 0, 1 (station) or 2 (hotspot)
     void setWifiSwitchState(int iWifiSwitchState);     // W
-    int getWifiAPSwitchState();  // W, G: hotspot switch value
+    int getWifiAPSwitchState();                        // W, G: hotspot switch value
     void setWifiAPSwitchState(int iWifiAPSwitchState); // W
-    void reqGetWifiList();       // W: starts a scan
-    int getWifiList(wpa_bss_info_t** list); // W: the scan array and its count
-    void getCurrConnWifiInfo();  // W
-    void getCurrConnWifiLevel(); // W
-    void getCurrConnWifiSSID();  // W
+    void reqGetWifiList();                             // W: starts a scan
+    int getWifiList(wpa_bss_info_t** list);            // W: the scan array and its count
+    void getCurrConnWifiInfo();                        // W
+    void getCurrConnWifiLevel();                       // W
+    void getCurrConnWifiSSID();                        // W
     void requestConnectWifi(QString ssid, QString authType, QString passwd); // W
     void requestDisConnectWifi(QString ssid);                                // W
     void requestHandSet(QString ssid, QString passwd, QString authType);     // W
-    QString getWifiAPSSID();                // W
-    void setWifiAPSSID(QString ssid);       // W
-    QString getWifiAPPasswd();              // W
-    void setWifiAPPasswd(QString passwd);   // W
-    int getWifiAPList();                    // W: client count; the list follows as a callback
-    int getWhiteList(ap_bw_list_info_t** list); // G
+    QString getWifiAPSSID();                                                 // W
+    void setWifiAPSSID(QString ssid);                                        // W
+    QString getWifiAPPasswd();                                               // W
+    void setWifiAPPasswd(QString passwd);                                    // W
+    int getWifiAPList();                              // W: client count; the list follows as a callback
+    int getWhiteList(ap_bw_list_info_t** list);       // G
     void changeWhiteList(QString bssid, int reqType); // G
-    int getWhiteListSwiState();             // G
-    void setWhiteListSwiState(int value);   // G
-    void disableWifi();                     // W
-    QString getInternetDNS();               // W
-    void setInternetDNS(QString internetDNS); // W
+    int getWhiteListSwiState();                       // G
+    void setWhiteListSwiState(int value);             // G
+    void disableWifi();                               // W
+    QString getInternetDNS();                         // W
+    void setInternetDNS(QString internetDNS);         // W
 
     // ---- Wi-Fi power handling -------------------------------------------
     void recoveryWifi();
