@@ -5,9 +5,9 @@
 
 #include <QDebug>
 #include <cstdlib>
-#include <cstring>
 
 #include "../SettingLib.h"
+#include "ScanList.h"
 #include "hmi/HmiLog.h"
 
 CSettingWifiCtrl::CSettingWifiCtrl() : QObject(nullptr), m_settingLib(CSettingLib::instance())
@@ -179,16 +179,10 @@ void CSettingWifiCtrl::slot_reqWifiListChangedOK()
     }
     wpa_bss_info_t* list = nullptr;
     const int count = m_settingLib->getWifiList(&list);
-    wpa_bss_info_t* copy = nullptr;
-    if (list) {
-        const size_t records = count > 0 ? static_cast<size_t>(count) : 1;
-        copy = static_cast<wpa_bss_info_t*>(std::malloc(records * sizeof(wpa_bss_info_t)));
-        if (copy) {
-            std::memcpy(copy, list, records * sizeof(wpa_bss_info_t));
-        } else {
-            app_errorlog_output("HMI", "LOG_ERR", "%s, pList = %d\n",
-                                "CSettingCtrl::slot_reqWifiListChangedOK()", 0);
-        }
+    wpa_bss_info_t* copy = scanlist::copy(list, count);
+    if (list && !copy) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, pList = %d\n", "CSettingCtrl::slot_reqWifiListChangedOK()",
+                            0);
     }
     emit wifiListChanged(copy ? count : 0, copy);
 }

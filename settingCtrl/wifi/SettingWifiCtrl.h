@@ -21,7 +21,7 @@ signals:
     void wifiSwitchChanged(int iWifiSwitch);
     void apSwitchChanged(int iapSwitch);
     // `pList` is a copy of the scan list made for this notification; the
-    // receiver owns it and releases it with free().
+    // receiver releases it with scanlist::release() (ScanList.h).
     void wifiListChanged(int iCount, wpa_bss_info_t* pList);
     void apListChanged(int iCount);
     void apSSIDChanged(QString sAPSSID);

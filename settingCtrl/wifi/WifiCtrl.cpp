@@ -8,6 +8,7 @@
 
 #include "../SettingCtrl.h"
 #include "../SettingLib.h"
+#include "ScanList.h"
 #include "WifiText.h"
 #include "hmi/HmiLog.h"
 
@@ -407,7 +408,7 @@ void CSettingCtrl::slot_wifiSwitchChanged(int iWifiSwitch)
 }
 
 // Rebuilds the network list from a scan. `pList` is the copy the worker made
-// for this notification; it is released here.
+// for this notification (ScanList.h); it is released here.
 void CSettingCtrl::slot_wifiListChanged(int iCount, wpa_bss_info_t* pList)
 {
     static const char* const where = "CSettingCtrl::slot_wifiListChanged()";
@@ -474,7 +475,7 @@ void CSettingCtrl::slot_wifiListChanged(int iCount, wpa_bss_info_t* pList)
             m_wifiListModel->addItem(item);
         }
     }
-    std::free(pList);
+    scanlist::release(pList);
 
     if (lineMatch) {
         emit lineConnSSIDCheckOK();

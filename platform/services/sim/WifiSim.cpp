@@ -42,6 +42,7 @@ enum Code
     kScanResults = 49,
 };
 
+constexpr int kClientListDelayMs = 100;
 constexpr int kMaxApSsidBytes = 32;
 constexpr int kMinApPasswdBytes = 8;
 constexpr int kMaxApPasswdBytes = 63;
@@ -379,11 +380,16 @@ void getStationCount(int* count)
     }
     if (count != nullptr)
         *count = clients.size();
-    // The list itself follows through the list callback; an empty one as a null list.
-    postState(kClientList);
-    core::post(Service::Wifi, QStringLiteral("aplist"),
-               {int(kClientList),
-                clients.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(clientRecords(clients))});
+    // The list itself follows a moment later through the list callback (an
+    // empty one as a null list), as the real service sends it after the count.
+    const QVariant list = clients.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(clientRecords(clients));
+    core::postTask(
+        Service::Wifi,
+        [list] {
+            inject(Service::Wifi, QStringLiteral("state"), {int(kClientList)});
+            inject(Service::Wifi, QStringLiteral("aplist"), {int(kClientList), list});
+        },
+        kClientListDelayMs);
 }
 
 int getWhiteList(ap_bw_list_info_t** list, int* count)
