@@ -15,7 +15,6 @@ template <typename Function> app_common_callback_t cb(Function* function)
 
 const std::vector<CommonCallback>& commonCallbacks()
 {
-    // clang-format off
     static const std::vector<CommonCallback> table = {
         {13, cb(setting_commom_can_callback)},
         {11, cb(setting_commom_follow_callback)},
@@ -28,6 +27,7 @@ const std::vector<CommonCallback>& commonCallbacks()
         {28, cb(setting_commom_hud_angle_callback)},
         {16, cb(setting_commom_systime_callback)},
         {57, cb(setting_commom_naviTime_callback)},
+        {64, cb(setting_commom_wifi_name_pw_callback)},
         {17, cb(setting_commom_carspeed_callback)},
         {18, cb(setting_commom_lock_callback)},
         {38, cb(setting_commom_wireless_charging_callback)},
@@ -45,7 +45,6 @@ const std::vector<CommonCallback>& commonCallbacks()
         {60, cb(setting_commom_resetfactory_failed_callback)},
         {61, cb(setting_commom_navi_check_callback)},
     };
-    // clang-format on
     return table;
 }
 

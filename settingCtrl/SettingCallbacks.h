@@ -12,6 +12,7 @@
 void setting_sound_call_back(snd_response_t response, snd_result_t result);
 void settingWifiCallBack(net_operate_stat_t stat);
 void settingApListcallback(net_operate_stat_t stat, station_info_t* list);
+void setting_commom_wifi_name_pw_callback(app_comm_wifi_name_and_pw_t name_pw, void* user);
 void settingAppnetCallBack(app_net_login_callback_message_id message_id,
                            app_net_http_response_code response_code, app_net_response_data* data);
 

@@ -14,6 +14,7 @@
 #include "hmi/AppControl.h"
 #include "hmi/ListModel.h"
 #include "services/app_common.h"
+#include "services/zel_net.h"
 
 class CSettingLib;
 class CSettingWifiCtrl;
@@ -131,7 +132,33 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(QObject* minuteListModel READ get_minute_ListModel NOTIFY minute_ListChanged)
 
     // ---- Wi-Fi ------------------------------------------------------------
+    Q_PROPERTY(
+        int iWifiSwitchState READ getWifiSwitchState WRITE setWifiSwitchState NOTIFY wifiSwitchStateChanged)
+    Q_PROPERTY(int iWifiTotalCount READ getWifiTotalCount NOTIFY wifiTotalCountChanged)
+    Q_PROPERTY(QObject* wifiListModel READ getWifiListModel NOTIFY wifiListChanged)
+    Q_PROPERTY(QString handSetSSID READ getHandSetSSID WRITE setHandSetSSID NOTIFY wifiHandSetSSIDChanged)
+    Q_PROPERTY(QString handSetAuthType READ getHandSetAuthType WRITE setHandSetAuthType NOTIFY
+                   wifiHandSetAuthTypeChanged)
+    Q_PROPERTY(
+        QString handSetPasswd READ getHandSetPasswd WRITE setHandSetPasswd NOTIFY wifiHandSetPasswdChanged)
+    Q_PROPERTY(bool currConnState READ getCurrConnState NOTIFY connStateChanged)
+    Q_PROPERTY(QString currConnSSID READ getCurrConnSSID NOTIFY connSSIDChanged)
+    Q_PROPERTY(QString currConnBSSID READ getCurrConnBSSID NOTIFY connSSIDChanged)
+    Q_PROPERTY(int currConnAuthType READ getCurrConnAuthType NOTIFY connAuthTypeChanged)
+    Q_PROPERTY(int currConnSignalLevel READ getCurrConnSignalLevel NOTIFY connSignalLevelChanged)
+    Q_PROPERTY(QString reqConnSSID READ getReqConnSSID NOTIFY reqConnSSIDChanged)
+    Q_PROPERTY(QString qRenameInput READ getRenameInput WRITE setRenameInput NOTIFY renameInputChanged)
+    Q_PROPERTY(int iWifiAPSwitchState READ getWifiAPSwitchState WRITE setWifiAPSwitchState NOTIFY
+                   wifiAPSwitchStateChanged)
+    Q_PROPERTY(QString sWifiAPSSID READ getWifiAPSSID WRITE setWifiAPSSID NOTIFY wifiAPSSIDChanged)
+    Q_PROPERTY(QString sWifiAPPasswd READ getWifiAPPasswd WRITE setWifiAPPasswd NOTIFY wifiAPPasswdChanged)
+    Q_PROPERTY(QObject* wifiAPListModel READ getWifiAPListModel NOTIFY wifiAPListChanged)
     Q_PROPERTY(int iWifiAPConnCount READ getWifiAPConnCount NOTIFY wifiAPConnCountChanged)
+    Q_PROPERTY(int iMiwen READ getMiwen WRITE setMiwen NOTIFY miwenChanged)
+    Q_PROPERTY(QObject* whiteListModel READ getWhiteListModel NOTIFY whiteListChanged)
+    Q_PROPERTY(int iWhiteListTotalCount READ getWhiteListTotalCount NOTIFY whiteListTotalCountChanged)
+    Q_PROPERTY(int iWhiteListSwiState READ getWhiteListSwiState WRITE setWhiteListSwiState NOTIFY
+                   wihteListSwiStateChanged)
 
     // ---- Telematics -------------------------------------------------------
     Q_PROPERTY(QString currUsage READ getCurrUsage NOTIFY currUsageChanged)
@@ -422,7 +449,54 @@ public slots:
 
 public:
     // ---- Wi-Fi ----------------------------------------------------------------
+    // Station (switch values 0 = on, 1 = off)
+    Q_INVOKABLE int getWifiSwitchState();
+    void setWifiSwitchState(int iWifiSwitchState);
+    int getWifiTotalCount();
+    QObject* getWifiListModel();
+    QString getHandSetSSID();
+    void setHandSetSSID(QString handSetSSID);
+    QString getHandSetAuthType();
+    void setHandSetAuthType(QString handSetAuthType);
+    QString getHandSetPasswd();
+    void setHandSetPasswd(QString handSetPasswd);
+    bool getCurrConnState();
+    QString getCurrConnSSID();
+    QString getCurrConnBSSID();
+    int getCurrConnAuthType();
+    int getCurrConnSignalLevel();
+    QString getReqConnSSID();
+    QString getRenameInput();
+    void setRenameInput(QString qRenameInput);
+    Q_INVOKABLE int getWifiSwitchStateBase();
+    Q_INVOKABLE int getWifiSwitchState1();
+    Q_INVOKABLE void getWifiList();
+    Q_INVOKABLE void setConnWifiInfo(QString ssid, QString authType);
+    Q_INVOKABLE void reqConnWifi(QString reqPasswd);
+    Q_INVOKABLE void requestDisConnectWifi();
+    Q_INVOKABLE void requestHandSet();
+    Q_INVOKABLE void setLineConnWifiInfo(QString ssid, int lineDiagWifiState);
+    Q_INVOKABLE void getWifiCurrConnSSID();
+    Q_INVOKABLE void getWifiCurrConnBSSID();
+    // Hotspot and white list
+    Q_INVOKABLE int getWifiAPSwitchState();
+    void setWifiAPSwitchState(int iWifiAPSwitchState);
+    Q_INVOKABLE int getWifiAPSwitchStateBase();
+    Q_INVOKABLE QString getWifiAPSSID();
+    void setWifiAPSSID(QString sWifiAPSSID);
+    Q_INVOKABLE QString getWifiAPPasswd();
+    void setWifiAPPasswd(QString sWifiAPPasswd);
+    QObject* getWifiAPListModel();
     int getWifiAPConnCount();
+    int getMiwen();
+    void setMiwen(int iMiwen);
+    QObject* getWhiteListModel();
+    int getWhiteListTotalCount();
+    int getWhiteListSwiState();
+    void setWhiteListSwiState(int iWhiteListSwiState);
+    Q_INVOKABLE void getWifiAPList();
+    Q_INVOKABLE void getWhiteList();
+    Q_INVOKABLE void changeWhiteList(QString bssid, int reqType);
 
     // ---- Telematics -----------------------------------------------------------
     QString getCurrUsage();
@@ -548,6 +622,22 @@ public slots:
     void fcwLevelEvent(int iFcwlevel);
     void remoteFromGetChangedEvent(app_comm_remote_setting_sts_info_t statRemote);
     void remoteFromCallBackChangedEvent(hmi_remote_t* CurrRemote);
+
+public slots:
+    // ---- Wi-Fi ----------------------------------------------------------------
+    void wifiClientStateEvent(int eventid);
+    void slot_apListChangedSuccess(station_info_t* apList);
+    void slot_apListClear();
+    void wifiClientConnEvent(wpa_bss_info_t wifiInfo);
+    void wifiClientConnLevelEvent(int level);
+    void getConnSSIDSlot();
+    void slot_wifiSwitchChanged(int iWifiSwitch);
+    void slot_wifiListChanged(int iCount, wpa_bss_info_t* pList);
+    void slot_apSwitchChanged(int iAPSwitch);
+    void slot_apListChanged(int iCount);
+    void slot_apSSIDChanged(QString sAPSSID);
+    void slot_wifiAPPasswdChanged(QString sAPPasswd);
+    void wifiClientConnSSIDEvent(QString ssid);
 
 signals:
     // ---- Core -------------------------------------------------------------
@@ -677,7 +767,60 @@ signals:
     void gpstsecime();
 
     // ---- Wi-Fi ----------------------------------------------------------------
+    void wifiSwitchStateChanged(bool switchState);
+    void wifiTotalCountChanged();
+    void wifiListChanged();
+    void wifiHandSetSSIDChanged();
+    void wifiHandSetAuthTypeChanged();
+    void wifiHandSetPasswdChanged();
+    void connStateChanged();
+    void connSSIDChanged();
+    void connAuthTypeChanged();
+    void connSignalLevelChanged();
+    void reqConnSSIDChanged();
+    void renameInputChanged();
+    void wifiAPSwitchStateChanged();
+    void wifiAPSSIDChanged();
+    void wifiAPPasswdChanged();
+    void wifiAPListChanged();
     void wifiAPConnCountChanged();
+    void miwenChanged();
+    void whiteListChanged();
+    void whiteListTotalCountChanged();
+    void wihteListSwiStateChanged();
+    void wifiSwiChanged(int iWifiSwi);
+    void wifiConnectOK();
+    void wifiConnectNG();
+    void wifiConnectNGByErrorKey();
+    void wifiDisConnectOK();
+    void wifiDisConnectNG();
+    void lineConnSSIDCheckOK();
+    void lineConnSSIDCheckNG();
+    void reqWifiListChangedOK();
+    void getWifiSwitch();
+    void setWifiSwitch(int iWifiSwitch);
+    void getWifiListSignal();
+    void reqConnWifiSignal(QString reqConnSSID, QString reqConnAuthType, QString reqPasswd);
+    void reqDisConnWifiSignal(QString currConnSSID, QString currConnBSSID);
+    void requestHandSetSingal(QString handSetSSID, QString handSetPasswd, QString handSetAuthType);
+    void getCurrConnWifiInfoSingal();
+    void getConnWifiLevelSignal();
+    void getConnSSID();
+    void getConnBSSID();
+    void apSwiChanged(int iAPSwitch);
+    void sSIDChanged(QString sAPSSID);
+    void aPPasswordChanged(QString sAPPasswd);
+    void wifiAPSSIDSetFailed();
+    void wifiAPPasswdSetFailed();
+    void wifiApSSIDorPasswdSuccess();
+    void getAPSwitch();
+    void setAPSwitch(int iAPSwitch);
+    void getAPListSignal(int aPListState);
+    void setWifiAPSSIDSingal(QString sWifiAPSSID);
+    void getWifiAPSSIDSingal();
+    void setWifiAPPasswdSingal(QString sWifiAPPasswd);
+    void getWifiAPPasswdSingal();
+    void aboxReqConnectWifi();
 
     // ---- Telematics -----------------------------------------------------------
     void currUsageChanged();
@@ -748,6 +891,8 @@ private:
     // Copies the remote-control permission states (record positions 0..13)
     // into the members and announces all eleven.
     void applyRemoteStates(const int (&states)[APP_COMM_REMOTE_POS_COUNT], const char* where);
+    // ---- Wi-Fi ----------------------------------------------------------------
+    void clearWifiAPRows();
     void computeUsageValues();
     void updateUsage(const app_net_response_data* data);
 

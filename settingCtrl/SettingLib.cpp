@@ -68,6 +68,8 @@ CSettingLib::~CSettingLib()
     m_PCurrRemote = nullptr;
     m_pData = nullptr;
     m_PBrightness = nullptr;
+    std::free(m_whiteListArray); // allocated by the first white-list query
+    m_whiteListArray = nullptr;
 }
 
 // ---- Registration -----------------------------------------------------------

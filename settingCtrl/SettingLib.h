@@ -41,6 +41,7 @@ public:
     void notifyAppWifiApListCallBack(net_operate_stat_t stat, station_info_t* list);
     void notifyAppnetCallBack(app_net_login_callback_message_id messageId,
                               app_net_http_response_code responseCode, app_net_response_data* data);
+    void notifyAppCommonWifiCallBack(app_comm_wifi_name_and_pw_t namePw);
 
     // ---- Audio ----------------------------------------------------------
     int getBalance();
@@ -208,6 +209,35 @@ public:
     // Gives back the copy handed out with appnetInfoChanged once it was handled.
     void releaseAppnetData(app_net_response_data* data);
 
+    // ---- Wi-Fi -----------------------------------------------------------
+    // Switch values are coded 0 = on, 1 = off. Thread: W = Wi-Fi worker,
+    // G = GUI thread.
+    int getWifiSwitchState();                          // W, G: 1 when the station is off
+    int getAPSwitchStatus();                           // W: combined status 0, 1 (station) or 2 (hotspot)
+    void setWifiSwitchState(int iWifiSwitchState);     // W
+    int getWifiAPSwitchState();                        // W, G: hotspot switch value
+    void setWifiAPSwitchState(int iWifiAPSwitchState); // W
+    void reqGetWifiList();                             // W: starts a scan
+    int getWifiList(wpa_bss_info_t** list);            // W: the scan array and its count
+    void getCurrConnWifiInfo();                        // W
+    void getCurrConnWifiLevel();                       // W
+    void getCurrConnWifiSSID();                        // W
+    void requestConnectWifi(QString ssid, QString authType, QString passwd); // W
+    void requestDisConnectWifi(QString ssid);                                // W
+    void requestHandSet(QString ssid, QString passwd, QString authType);     // W
+    QString getWifiAPSSID();                                                 // W
+    void setWifiAPSSID(QString ssid);                                        // W
+    QString getWifiAPPasswd();                                               // W
+    void setWifiAPPasswd(QString passwd);                                    // W
+    int getWifiAPList();                              // W: client count; the list follows as a callback
+    int getWhiteList(ap_bw_list_info_t** list);       // G
+    void changeWhiteList(QString bssid, int reqType); // G
+    int getWhiteListSwiState();                       // G
+    void setWhiteListSwiState(int value);             // G
+    void disableWifi();                               // W
+    QString getInternetDNS();                         // W
+    void setInternetDNS(QString internetDNS);         // W
+
     // ---- Wi-Fi power handling -------------------------------------------
     void recoveryWifi();
     void battOnRecoveryWifi(int wifiConfig, int wifiAPConfig, int pSleepFlag);
@@ -265,6 +295,20 @@ signals:
     void fcwStatusChanged(); // declared for the screens; nothing emits it
     void remoteFromGetChanged(app_comm_remote_setting_sts_info_t statRemote);
     void remoteFromCallBackChanged(hmi_remote_t* m_PCurrRemote);
+    // ---- Wi-Fi -----------------------------------------------------------
+    void wifiClientStateChanged(int eventid);
+    void currConnWifiInfoChanged(wpa_bss_info_t wifiInfo);
+    void currConnWifiLevelChanged(int level);
+    void currConnWifiSSIDChanged(QString currConnSSID, QString currConnBSSID);
+    void wifiConnectNG();
+    void wifiConnectNGByErrorKey();
+    void reqWifiListChangedOK();
+    void wifiAPSSIDSetFailed();
+    void wifiAPPasswdSetFailed();
+    void apListChangedSuccess(station_info_t* apList);
+    void apListClear();
+    void disableWifiFlagChanged(int wifiConfig, int wifiAPConfig);
+    void aboxNameOrPwChanged(QString aboxName, QString aboxPw);
 
     // ---- Display ------------------------------------------------------
     void vehicleBrightnessChanged(int vehicleBrightnessValue, int vehicleBrightnessChangeFlag);
@@ -338,6 +382,12 @@ public:
     std::atomic<int> m_gpsTimeFlag{0};       // navigation-time request flag; cleared on the service thread
     void* m_PBrightness = nullptr;           // hmi_set_brightness_t record passed with lcdStatusChanged
     QTimer* m_brightnessTimer = nullptr;
+
+private:
+    // ---- Wi-Fi -----------------------------------------------------------
+    // Station and hotspot pair folded into the combined status (one read).
+    int readCombinedStatus(wifi_net_t handle);
+    void totalOnOff(wifi_net_t handle, int switchValue, int apswitchValue);
 
 private:
     void sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),

@@ -619,14 +619,20 @@ private slots:
         QCOMPARE(value, mb);
     }
 
-    // DNS requests leave the controller as worker requests; the screen's own
-    // DNS text and switch are plain members.
+    // DNS requests leave the controller as worker requests and reach the
+    // network manager on the worker's thread; the answer comes back to QML
+    // through the worker's relayed signal. The screen's own DNS text and
+    // switch are plain members.
     void dnsRequests()
     {
+        QCOMPARE(simsvc::setAnswer(Service::Wifi, "zel_net_get_dns_value", QStringLiteral("9.9.9.9")),
+                 QString());
         QObject* ctrl = createAttached();
+        QTRY_VERIFY(simsvc::registered(Service::Wifi).contains("state"));
         QSignalSpy get(ctrl, SIGNAL(getInternetDNSSignal()));
         QSignalSpy set(ctrl, SIGNAL(setInternetDNSSignal(QString)));
         QSignalSpy text(ctrl, SIGNAL(sDNSChanged()));
+        QSignalSpy answer(ctrl, SIGNAL(internetDNSChanged(QString)));
 
         QVERIFY(QMetaObject::invokeMethod(ctrl, "getInternetDNS"));
         QCOMPARE(get.count(), 1);
@@ -636,22 +642,25 @@ private slots:
         QVERIFY(m_log.traces(2002, 8).contains("getInternetDNS()"));
         QVERIFY(m_log.traces(2002, 2).contains("setInternetDNS(),internetDNS = 8.8.4.4"));
 
+        QTRY_COMPARE(answer.count(), 1);
+        QCOMPARE(answer.at(0).at(0).toString(), QString("9.9.9.9"));
+        QTRY_VERIFY(names(simsvc::peekCalls(Service::Wifi)).contains("zel_net_set_dns_value"));
+        const QList<simsvc::Call> calls = simsvc::takeCalls(Service::Wifi);
+        QStringList dnsCalls = names(calls).filter("dns");
+        QCOMPARE(dnsCalls, QStringList({"zel_net_get_dns_value", "zel_net_set_dns_value"}));
+        for (const simsvc::Call& c : calls) {
+            if (c.fn == "zel_net_set_dns_value") {
+                QCOMPARE(c.args.value(0).toString(), QString("8.8.4.4"));
+            }
+        }
+
         QVERIFY(ctrl->setProperty("sDNS", QStringLiteral("1.1.1.1")));
         QVERIFY(ctrl->setProperty("sDNS", QStringLiteral("1.1.1.1")));
         QCOMPARE(text.count(), 2);
         QCOMPARE(ctrl->property("sDNS").toString(), QString("1.1.1.1"));
+        testhost::settle();
         QVERIFY(names(simsvc::takeCalls(Service::Wifi)).filter("dns").isEmpty());
-
-        // The worker's answer reaches QML through a signal-to-signal relay.
-        QSignalSpy answer(ctrl, SIGNAL(internetDNSChanged(QString)));
-        QVERIFY(connect(this, SIGNAL(workerDNSChanged(QString)), ctrl, SIGNAL(internetDNSChanged(QString))));
-        emit workerDNSChanged(QStringLiteral("9.9.9.9"));
-        QCOMPARE(answer.count(), 1);
-        QCOMPARE(answer.at(0).at(0).toString(), QString("9.9.9.9"));
     }
-
-signals:
-    void workerDNSChanged(QString dns);
 
 public slots:
     void recordEmergency() { m_emergency << m_ctrl->property("emergencyInfo").toString(); }

@@ -453,6 +453,7 @@ void reset()
     st.procStates.clear();
     st.pendingStarts.clear();
     core::resetAutomatic();
+    core::wifi::reset();
 }
 
 } // namespace simsvc

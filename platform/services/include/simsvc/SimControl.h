@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace simsvc {
 
@@ -113,6 +114,47 @@ QStringList pendingStarts(); // names with a zel_cas_start_proc_async() callback
 // waits until it returned and marks the process running. Error text when
 // none is pending.
 QString startProcess(const QString& name);
+
+// ---- Network manager (automatic mode) -------------------------------------
+// What the simulated network manager holds when it runs by itself. One radio,
+// either station or hotspot (switch values 0 = on, 1 = off; at start station
+// on, hotspot off). Functions with an answer set keep answering it.
+//
+// A network a scan can see. `authType` 0 is an open network (any key joins,
+// and the scan list reports its name behind one leading '*'); 1 to 4 need
+// `key`. The key is kept for the comparison only: nothing journals or
+// returns it.
+struct WifiNetwork
+{
+    QString ssid;
+    QString bssid;
+    int authType = 0;
+    int signalLevel = 0;
+    QString key;
+};
+// Adds a network, or replaces the one with the same BSSID. Error text for an
+// empty or oversize name or BSSID (255 and 23 UTF-8 bytes).
+QString addVisibleNetwork(const WifiNetwork& network);
+// Removes the network with `bssid`; a station connected to it is
+// disconnected (state 11). Error text when there is none.
+QString removeVisibleNetwork(const QString& bssid);
+void clearVisibleNetworks();
+// Time between zel_wpa_scan() and the results (state 49); 200 ms at start.
+void setWifiScanDelay(int ms);
+// The first `queries` status reads after a connection report the network
+// without its name (a name that is not known yet); 0 at start.
+void setWifiStatusNameDelay(int queries);
+// A client joins the hotspot (state 45) or leaves it (state 46); the client
+// list follows the next zel_wpa_get_station_list_new() with state 47 and the
+// list callback. Error text when the hotspot is off, the MAC is already
+// there or unknown, or the white-list filter is on and the MAC is not listed.
+QString addHotspotClient(const QString& mac, const QString& deviceName);
+QString removeHotspotClient(const QString& mac);
+// Snapshot for the console and tests: "switch", "apSwitch", "connected"
+// (SSID or empty), "apSsid", "apPasswdSet" (bool; never the password),
+// "clients" (list of "mac name"), "whiteList", "macAcl", "dns", "networks"
+// (list of "ssid bssid auth level").
+QVariantMap wifiState();
 
 // ---- Queues --------------------------------------------------------------
 // True when no service thread has work queued or running.

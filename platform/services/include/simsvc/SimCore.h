@@ -21,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "services/zel_net.h"
 #include "simsvc/SimControl.h"
 
 namespace simsvc {
@@ -78,6 +79,37 @@ void netPasswordCheck(const char* password);
 using StartCallback = void (*)(int);
 int procState(const char* name);
 int startProcAsync(const char* name, StartCallback callback);
+
+// ---- Network manager automatic behaviour (WifiSim.cpp) -------------------------
+// The zel-net shim journals every call with call() first; then, when the
+// function runs automatically (automatic mode on and no answer set for it),
+// it lets the simulated network manager act and fill the out-parameters.
+// Keys and passwords reach these functions only, never the journal.
+namespace wifi {
+bool automatic(const char* fn);
+void getSwitches(int* switchValue, int* apSwitchValue);
+void setSwitches(int switchValue, int apSwitchValue);
+void getApConnStat(int* state);
+void scan();
+int getList(wpa_bss_info_t** list, int* count);
+void getStatus(wpa_bss_info_t* info);
+int connect(const char* ssid, int authType, const char* key);
+void disconnect(const char* ssid);
+void manualAdd(const char* ssid, const char* key, int authType);
+void getApSsid(char* buffer);
+void setApSsid(const char* ssid);
+void getApPasswd(char* buffer);
+void setApPasswd(const char* passwd);
+void getStationCount(int* count);
+int getWhiteList(ap_bw_list_info_t** list, int* count);
+void setWhiteList(const char* bssid, int reqType);
+void getMacAcl(int* value);
+void setMacAcl(int value);
+void getDns(char* buffer);
+void setDns(const char* dns);
+// Back to the state of a fresh process (simsvc::reset()).
+void reset();
+} // namespace wifi
 
 } // namespace core
 } // namespace simsvc
