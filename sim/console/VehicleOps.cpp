@@ -23,7 +23,7 @@ struct Action
     const char* name;
     std::vector<Arg> args;
     const char* help;
-    std::function<void(const QVariantList&, QJsonObject*)> run;
+    std::function<QString(const QVariantList&, QJsonObject*)> run; // error text, empty on success
 };
 
 const std::vector<Action>& actions()
@@ -32,31 +32,103 @@ const std::vector<Action>& actions()
         {"positionLight",
          {Arg::Int},
          "positionLight(light): 0 off (day), 1 on (night); notifies when it changes",
-         [](const QVariantList& a, QJsonObject*) { simsvc::setPositionLight(a.at(0).toInt()); }},
+         [](const QVariantList& a, QJsonObject*) {
+             simsvc::setPositionLight(a.at(0).toInt());
+             return QString();
+         }},
         {"getPositionLight",
          {},
          "getPositionLight(): the position light",
          [](const QVariantList&, QJsonObject* r) {
              r->insert(QStringLiteral("value"), simsvc::positionLight());
+             return QString();
          }},
         {"netDataPlan",
          {Arg::Number, Arg::Number},
          "netDataPlan(usedMb, totalMb): what the usage query answers",
          [](const QVariantList& a, QJsonObject*) {
              simsvc::setNetDataPlan(a.at(0).toDouble(), a.at(1).toDouble());
+             return QString();
          }},
         {"netAccountPassword",
          {Arg::Text},
          "netAccountPassword(text): the T-Box password the check compares with",
-         [](const QVariantList& a, QJsonObject*) { simsvc::setNetAccountPassword(a.at(0).toString()); }},
+         [](const QVariantList& a, QJsonObject*) {
+             simsvc::setNetAccountPassword(a.at(0).toString());
+             return QString();
+         }},
         {"netPasswordCheckCode",
          {Arg::Int},
          "netPasswordCheckCode(code): 2 compares, 1 network failure, other codes an unreachable server",
-         [](const QVariantList& a, QJsonObject*) { simsvc::setNetPasswordCheckCode(a.at(0).toInt()); }},
+         [](const QVariantList& a, QJsonObject*) {
+             simsvc::setNetPasswordCheckCode(a.at(0).toInt());
+             return QString();
+         }},
         {"netEmergencyContact",
          {Arg::Text},
          "netEmergencyContact(text): what the emergency contact query answers",
-         [](const QVariantList& a, QJsonObject*) { simsvc::setNetEmergencyContact(a.at(0).toString()); }},
+         [](const QVariantList& a, QJsonObject*) {
+             simsvc::setNetEmergencyContact(a.at(0).toString());
+             return QString();
+         }},
+        {"addNetwork",
+         {Arg::Text, Arg::Text, Arg::Int, Arg::Int, Arg::Text},
+         "addNetwork(ssid, bssid, authType, signalLevel, key): a network the scan reports (replaces one with "
+         "the "
+         "same BSSID); the key stays in the service",
+         [](const QVariantList& a, QJsonObject*) {
+             simsvc::WifiNetwork n;
+             n.ssid = a.at(0).toString();
+             n.bssid = a.at(1).toString();
+             n.authType = a.at(2).toInt();
+             n.signalLevel = a.at(3).toInt();
+             n.key = a.at(4).toString();
+             return simsvc::addVisibleNetwork(n);
+         }},
+        {"removeNetwork",
+         {Arg::Text},
+         "removeNetwork(bssid): the network is gone (a station on it is disconnected)",
+         [](const QVariantList& a, QJsonObject*) {
+             return simsvc::removeVisibleNetwork(a.at(0).toString());
+         }},
+        {"clearNetworks",
+         {},
+         "clearNetworks(): no network visible",
+         [](const QVariantList&, QJsonObject*) {
+             simsvc::clearVisibleNetworks();
+             return QString();
+         }},
+        {"scanDelay",
+         {Arg::Int},
+         "scanDelay(ms): how long a scan takes (200 ms by default)",
+         [](const QVariantList& a, QJsonObject*) {
+             simsvc::setWifiScanDelay(a.at(0).toInt());
+             return QString();
+         }},
+        {"statusNameDelay",
+         {Arg::Int},
+         "statusNameDelay(queries): status reads after a connection that come without the network's name",
+         [](const QVariantList& a, QJsonObject*) {
+             simsvc::setWifiStatusNameDelay(a.at(0).toInt());
+             return QString();
+         }},
+        {"addClient",
+         {Arg::Text, Arg::Text},
+         "addClient(mac, name): a device joins the hotspot",
+         [](const QVariantList& a, QJsonObject*) {
+             return simsvc::addHotspotClient(a.at(0).toString(), a.at(1).toString());
+         }},
+        {"removeClient",
+         {Arg::Text},
+         "removeClient(mac): a device leaves the hotspot",
+         [](const QVariantList& a, QJsonObject*) { return simsvc::removeHotspotClient(a.at(0).toString()); }},
+        {"wifiState",
+         {},
+         "wifiState(): the network manager's state (never a key or password)",
+         [](const QVariantList&, QJsonObject* r) {
+             r->insert(QStringLiteral("state"), QJsonObject::fromVariantMap(simsvc::wifiState()));
+             return QString();
+         }},
     };
     return table;
 }
@@ -130,8 +202,7 @@ QString run(const QString& action, const QJsonArray& args, QJsonObject* result)
             }
             values << v;
         }
-        a.run(values, result);
-        return QString();
+        return a.run(values, result);
     }
     QStringList names;
     for (const Action& a : actions()) {

@@ -171,6 +171,7 @@ private slots:
     void realSecondStart();
     void realControllerAccess();
     void realVehicleState();
+    void realWifiNetworks();
 
     void cleanupTestCase();
 
@@ -784,6 +785,42 @@ void TestConsole::realVehicleState()
     QVERIFY(!isOk(a));
     QVERIFY(a.value(QStringLiteral("error")).toString().contains(QStringLiteral("integer")));
     QCOMPARE(c.finish(), 0);
+}
+
+// Networks made visible through the console show in the controller's list
+// after a scan; their keys never appear in an answer.
+void TestConsole::realWifiNetworks()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(
+        op("mode", {{QStringLiteral("service"), QStringLiteral("all")}, {QStringLiteral("auto"), true}}))));
+    auto vehicle = [](const char* action, const QJsonArray& args) {
+        return QJsonObject{{QStringLiteral("op"), QStringLiteral("vehicle")},
+                           {QStringLiteral("action"), QLatin1String(action)},
+                           {QStringLiteral("args"), args}};
+    };
+    QVERIFY(isOk(c.send(vehicle("addNetwork", {QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:ff"), 2,
+                                               -40, QStringLiteral("k3y-of-home")}))));
+    QVERIFY(isOk(c.send(vehicle(
+        "addNetwork", {QStringLiteral("Cafe"), QStringLiteral("11:22:33:44:55:66"), 0, -70, QString()}))));
+    QVERIFY(!isOk(c.send(vehicle("addNetwork", {QString(), QStringLiteral("x"), 0, 0, QString()}))));
+    QVERIFY(isOk(c.send(callOp("getWifiList"))));
+    QVERIFY(isOk(c.send(op("settle", {{QStringLiteral("ms"), 600}}))));
+    const QJsonObject model =
+        c.send(op("model", {{QStringLiteral("name"), QStringLiteral("wifiListModel")}}));
+    QVERIFY(isOk(model));
+    QStringList ssids;
+    for (const QJsonValue& row : model.value(QStringLiteral("rows")).toArray())
+        ssids << row.toArray().at(0).toString();
+    QCOMPARE(ssids, QStringList({QStringLiteral("Home"), QStringLiteral("Cafe")}));
+    QVERIFY(isOk(c.send(vehicle("wifiState", {}))));
+    QVERIFY(isOk(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("wifi")}}))));
+    QVERIFY(isOk(c.send(op("log"))));
+    QCOMPARE(c.finish(), 0);
+    QVERIFY(!c.out().contains("k3y-of-home"));
+    QVERIFY(!c.err().contains("k3y-of-home"));
 }
 
 void TestConsole::cleanupTestCase()
