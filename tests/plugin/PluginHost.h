@@ -77,6 +77,15 @@ private:
 class Plugin
 {
 public:
+    // Points the host at `configDir`, puts the simulated services back to a
+    // fresh state and loads the plug-in.
+    bool load(const QString& configDir)
+    {
+        CHmiBackUp::setConfigDirectory(configDir);
+        simsvc::reset();
+        return load();
+    }
+
     bool load()
     {
         const QString path =

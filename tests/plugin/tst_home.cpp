@@ -22,9 +22,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         const QString restart = testhost::restartDirectory();
         m_configDir = restart.isEmpty() ? m_dir.path() : restart;
-        CHmiBackUp::setConfigDirectory(m_configDir);
-        simsvc::reset();
-        QVERIFY(m_plugin.load());
+        QVERIFY(m_plugin.load(m_configDir));
         m_ctrl = m_plugin.create();
         QVERIFY(m_ctrl);
         testhost::settle();

@@ -40,9 +40,7 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        CHmiBackUp::setConfigDirectory(m_dir.path());
-        simsvc::reset();
-        QVERIFY(m_plugin.load());
+        QVERIFY(m_plugin.load(m_dir.path()));
         m_ctrl = m_plugin.create();
         QVERIFY(m_ctrl);
         testhost::settle();

@@ -19,9 +19,7 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        CHmiBackUp::setConfigDirectory(m_dir.path());
-        simsvc::reset();
-        QVERIFY(m_plugin.load());
+        QVERIFY(m_plugin.load(m_dir.path()));
     }
 
     // Both services up: sound, then common with the brightness read, then the

@@ -24,9 +24,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         const QString restart = testhost::restartDirectory();
         m_configDir = restart.isEmpty() ? m_dir.path() : restart;
-        CHmiBackUp::setConfigDirectory(m_configDir);
-        simsvc::reset();
-        QVERIFY(m_plugin.load());
+        QVERIFY(m_plugin.load(m_configDir));
         const QString function = QString::fromLatin1(QTest::currentTestFunction());
         if (function == QLatin1String("withoutCommonService")) {
             simsvc::setAnswer(simsvc::Service::Common, "app_common_attach", QVariant::fromValue(nullptr));

@@ -60,9 +60,7 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        CHmiBackUp::setConfigDirectory(m_dir.path());
-        simsvc::reset();
-        QVERIFY(m_plugin.load());
+        QVERIFY(m_plugin.load(m_dir.path()));
     }
 
     // Both switch setters follow their arbitration table: the combined status

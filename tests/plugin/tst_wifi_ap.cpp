@@ -109,9 +109,7 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        CHmiBackUp::setConfigDirectory(m_dir.path());
-        simsvc::reset();
-        QVERIFY(m_plugin.load());
+        QVERIFY(m_plugin.load(m_dir.path()));
     }
 
     // The name: up to 32 bytes sent as given; longer ones stored in full, sent
