@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the simulator need,
-# when they are missing. Safe to run again.
+# Installs the Debian packages the build, the tests, the simulator and the
+# benchmarks (scripts/bench.sh) need, when they are missing. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
     qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
     qml-module-qtquick-controls2 qml-module-qtquick-templates2
     xvfb xauth
+    libbenchmark-dev valgrind python3
 )
 
 missing=()

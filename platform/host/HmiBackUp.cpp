@@ -8,6 +8,11 @@
 // other's values. A write goes to a temporary file in the same directory,
 // which is synced and renamed over the file; the directory is synced after
 // the rename.
+//
+// Every open and every release still reads the file. What is kept is only the
+// parse: the same bytes always give the same document, so a file whose bytes
+// are those of its last parse, and a default content after its first use,
+// are copied from the parse kept instead of parsed again.
 #include "hmi/HmiBackUp.h"
 
 #include "IniDocument.h"
@@ -21,6 +26,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 #include <unordered_set>
@@ -152,6 +158,93 @@ bool writeAtomically(const QString& path, const QByteArray& content)
     return syncDirectory(QFileInfo(path).absolutePath());
 }
 
+// ---- Parses kept by content ----------------------------------------------------
+
+// Larger files are read and parsed the plain way, every time.
+constexpr qint64 kKeptFileBytes = 256 * 1024;
+constexpr size_t kKeptDefaults = 16;
+constexpr int kKeptFiles = 64;
+
+struct KeptParse
+{
+    QByteArray bytes;
+    std::shared_ptr<const hmiini::Document> document;
+};
+
+struct ParseStore
+{
+    std::mutex mutex;
+    QHash<QString, KeptParse> files; // by path
+    std::vector<KeptParse> defaults; // by content
+};
+
+ParseStore& parseStore()
+{
+    static ParseStore* store = new ParseStore; // used until the process ends
+    return *store;
+}
+
+hmiini::Document parsedDefaults(const char* content)
+{
+    const QByteArray bytes(content ? content : "");
+    ParseStore& store = parseStore();
+    {
+        std::lock_guard<std::mutex> lock(store.mutex);
+        for (const KeptParse& kept : store.defaults) {
+            if (kept.bytes == bytes) {
+                return *kept.document;
+            }
+        }
+    }
+    auto document = std::make_shared<const hmiini::Document>(hmiini::Document::fromBytes(bytes));
+    std::lock_guard<std::mutex> lock(store.mutex);
+    if (store.defaults.size() < kKeptDefaults) {
+        store.defaults.push_back({bytes, document});
+    }
+    return *document;
+}
+
+// What Document::load() gives for `path`, from the kept parse when the file
+// holds the same bytes as at its last parse.
+hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        *out = hmiini::Document();
+        return hmiini::Document::LoadResult::Missing;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *out = hmiini::Document();
+        return hmiini::Document::LoadResult::Unreadable;
+    }
+    const QByteArray bytes = file.read(kKeptFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *out = hmiini::Document();
+        return hmiini::Document::LoadResult::Unreadable;
+    }
+    if (bytes.size() > kKeptFileBytes) {
+        file.close();
+        return out->load(path);
+    }
+    ParseStore& store = parseStore();
+    {
+        std::lock_guard<std::mutex> lock(store.mutex);
+        const auto it = store.files.constFind(path);
+        if (it != store.files.constEnd() && it->bytes == bytes) {
+            *out = *it->document;
+            return hmiini::Document::LoadResult::Loaded;
+        }
+    }
+    auto document = std::make_shared<const hmiini::Document>(hmiini::Document::fromBytes(bytes, true));
+    *out = *document;
+    std::lock_guard<std::mutex> lock(store.mutex);
+    if (store.files.size() >= kKeptFiles && !store.files.contains(path)) {
+        store.files.clear();
+    }
+    store.files.insert(path, {bytes, document});
+    return hmiini::Document::LoadResult::Loaded;
+}
+
 void reportDamage(const _io_conf_inst_t* inst)
 {
     if (inst->file.droppedLines() > 0) {
@@ -219,8 +312,8 @@ int CHmiBackUp::openConfigFile(_io_conf_inst_t** inst, const char* fileName, con
     auto* handle = new _io_conf_inst_t;
     handle->fileName = QString::fromUtf8(fileName);
     handle->path = dir + QLatin1Char('/') + handle->fileName;
-    handle->defaults = hmiini::Document::fromBytes(QByteArray(defaultContent ? defaultContent : ""));
-    switch (handle->file.load(handle->path)) {
+    handle->defaults = parsedDefaults(defaultContent);
+    switch (loadFile(handle->path, &handle->file)) {
     case hmiini::Document::LoadResult::Loaded:
         reportDamage(handle);
         break;
@@ -347,7 +440,7 @@ int CHmiBackUp::ConfigFileRelease(_io_conf_inst_t* inst)
     if (!inst->changes.empty()) {
         std::lock_guard<std::mutex> lock(writeMutex());
         hmiini::Document current;
-        const auto loaded = current.load(inst->path);
+        const auto loaded = loadFile(inst->path, &current);
         if (inst->readOnly || loaded == hmiini::Document::LoadResult::Unreadable) {
             app_errorlog_output("HMI", "LOG_ERR", "%s, cannot read %s, not written\n",
                                 "CHmiBackUp::ConfigFileRelease()", inst->fileName.toUtf8().constData());

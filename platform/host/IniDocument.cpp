@@ -178,13 +178,13 @@ bool isValidKeyName(const QByteArray& name)
     return first != '[' && first != '#' && first != ';';
 }
 
-Document Document::fromBytes(const QByteArray& content)
+Document Document::fromBytes(const QByteArray& content, bool bounded)
 {
     Document doc;
     QByteArray copy = content;
     QBuffer buffer(&copy);
     if (buffer.open(QIODevice::ReadOnly)) {
-        doc.parse(buffer, false);
+        doc.parse(buffer, bounded);
     }
     return doc;
 }

@@ -73,7 +73,9 @@ public:
         Unreadable,
     };
 
-    static Document fromBytes(const QByteArray& content);
+    // `bounded`: read at most what load() reads of a file (the same bytes then
+    // give the same document as load() of a file holding them).
+    static Document fromBytes(const QByteArray& content, bool bounded = false);
     LoadResult load(const QString& path);
 
     // The first entry `key` of `section`, or null.

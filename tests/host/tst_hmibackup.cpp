@@ -428,6 +428,27 @@ private slots:
         QVERIFY(!QFile::exists(path()));
     }
 
+    // Parses are kept by content: a file edited in place (same size, same
+    // second) and each of two default contents still answer what they hold.
+    void editsBehindTheAccessorAreSeen()
+    {
+        writeString("setup", "m_background", "4");
+        QCOMPARE(readInt("setup", "m_background", -1), 4);
+        QByteArray content = readFile();
+        const int at = content.indexOf("m_background = 4");
+        QVERIFY(at >= 0);
+        content[at + 15] = '5';
+        writeFile(content);
+        QCOMPARE(readInt("setup", "m_background", -1), 5);
+        content[at + 15] = '4';
+        writeFile(content);
+        QCOMPARE(readInt("setup", "m_background", -1), 4);
+
+        const char otherDefault[] = "[setup]\nm_extra = 7\n";
+        QCOMPARE(readInt("setup", "m_extra", -1, otherDefault), 7);
+        QCOMPARE(readInt("setup", "m_extra", -1), -1);
+    }
+
     void firstWriteIsDefaultContentWithChanges()
     {
         _io_conf_inst_t* inst = nullptr;

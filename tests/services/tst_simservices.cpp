@@ -192,6 +192,7 @@ private slots:
     void hotspotListOwnership();
     void injectErrors_data();
     void injectErrors();
+    void injectBurstQueuesCallsOnServiceThread();
     void reentrantCallFromCallback();
     void processManagerPendingStart();
     void processManagerAutomaticStart();
@@ -700,6 +701,58 @@ void TestSimServices::injectErrors()
 
     const QString error = simsvc::inject(Service(service), event, args);
     QVERIFY2(error.contains(expected), qPrintable(error));
+    QVERIFY(seen().empty());
+}
+
+// A burst returns before the calls ran; they run on the service's thread, in
+// order, behind earlier work and ahead of later work of that service.
+void TestSimServices::injectBurstQueuesCallsOnServiceThread()
+{
+    app_sound_register_callback(0, soundCallback);
+    app_common_handle_t h = nullptr;
+    app_common_attach(&h);
+    app_common_register_callback(h, APP_COMM_EVT_LOCK, reinterpret_cast<app_common_callback_t>(lockCallback),
+                                 nullptr);
+    zel_net_register_callback(nullptr, wifiStateCallback, apListCallback);
+
+    app_comm_get_lock_info_t lock{};
+    lock.lock_unlock_sts = 1;
+    lock.lock_unlock_chg_flag = 1;
+    constexpr int kCount = 500;
+    QCOMPARE(simsvc::injectBurst(Service::Sound, QStringLiteral("sound"), {5, 0}, kCount), QString());
+    QCOMPARE(simsvc::injectBurst(Service::Common, QStringLiteral("18"), {bytesOf(lock)}, 2), QString());
+    QCOMPARE(simsvc::inject(Service::Sound, QStringLiteral("sound"), {7, 0}), QString());
+    QCOMPARE(simsvc::injectBurst(Service::Sound, QStringLiteral("sound"), {9, 0}, 0), QString());
+    QVERIFY(simsvc::waitIdle());
+
+    std::vector<Seen> sound;
+    std::vector<Seen> common;
+    for (const Seen& one : seen()) {
+        (one.event == QLatin1String("sound") ? sound : common).push_back(one);
+    }
+    QCOMPARE(int(sound.size()), kCount + 1);
+    QVERIFY(sound[0].thread != std::this_thread::get_id());
+    for (int i = 0; i < kCount; ++i) {
+        QCOMPARE(sound[size_t(i)].thread, sound[0].thread);
+        QCOMPARE(sound[size_t(i)].args, (QVariantList{5, 0}));
+    }
+    QCOMPARE(sound.back().args, (QVariantList{7, 0}));
+    QCOMPARE(int(common.size()), 2);
+    QCOMPARE(common[0].args, common[1].args);
+    QCOMPARE(common[0].args.value(0).toInt(), 1);
+
+    // Errors come back at once and queue nothing.
+    clearSeen();
+    QVERIFY(simsvc::injectBurst(Service::Common, QStringLiteral("999"), {}, 3)
+                .contains(QLatin1String("unknown event")));
+    app_common_register_callback(h, APP_COMM_EVT_SOC_HIGH_TEMP, nullptr, nullptr); // removes
+    QVERIFY(simsvc::injectBurst(Service::Common, QStringLiteral("63"), {}, 3)
+                .contains(QLatin1String("no callback")));
+    QVERIFY(!simsvc::injectBurst(Service::Sound, QStringLiteral("sound"), {5}, 3).isEmpty());
+    // The hotspot client list is handed over with each call: one copy cannot serve two.
+    QVERIFY(simsvc::injectBurst(Service::Wifi, QStringLiteral("aplist"), {46, QVariantList{}}, 2)
+                .contains(QLatin1String("burst")));
+    QVERIFY(simsvc::waitIdle());
     QVERIFY(seen().empty());
 }
 

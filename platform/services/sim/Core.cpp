@@ -78,7 +78,8 @@ core::Worker& worker(Service service)
     return state().workers[int(service)];
 }
 
-QString deliver(Service service, const QString& event, const QVariantList& args, bool wait, bool strict)
+QString deliver(Service service, const QString& event, const QVariantList& args, bool wait, bool strict,
+                int count = 1)
 {
     const core::EventInfo* info = core::findEvent(service, event);
     if (info == nullptr)
@@ -98,10 +99,19 @@ QString deliver(Service service, const QString& event, const QVariantList& args,
     const QString error = core::convertArgs(*info, args, converted.get());
     if (!error.isEmpty())
         return QStringLiteral("%1 service: %2").arg(serviceName(service), error);
-    auto task = [service, info, reg, converted, event] {
-        info->invoke(reg.fn, reg.user, *converted);
-        if (info->after)
-            info->after(*converted);
+    if (count < 1)
+        return QString();
+    // An event whose arguments are handed over or released after the call
+    // (the hotspot client list) cannot be delivered twice from one copy.
+    if (count > 1 && info->after)
+        return QStringLiteral("%1 service: event \"%2\" cannot be repeated in a burst")
+            .arg(serviceName(service), event);
+    auto task = [service, info, reg, converted, event, count] {
+        for (int i = 0; i < count; ++i) {
+            info->invoke(reg.fn, reg.user, *converted);
+            if (info->after)
+                info->after(*converted);
+        }
         std::shared_ptr<Args> previous;
         State& st = state();
         std::lock_guard<std::mutex> lock(st.mutex);
@@ -358,6 +368,11 @@ QString inject(Service service, const QString& event, const QVariantList& args)
     return deliver(service, event, args, true, true);
 }
 
+QString injectBurst(Service service, const QString& event, const QVariantList& args, int count)
+{
+    return deliver(service, event, args, false, true, count);
+}
+
 void setAutoMode(Service service, bool on)
 {
     State& st = state();
@@ -418,8 +433,7 @@ void setPositionLight(int light)
 
 int positionLight()
 {
-    const QVariant answer =
-        core::answerOf(Service::Common, QStringLiteral("app_common_get_dimming_setting"));
+    const QVariant answer = core::answerOf(Service::Common, QStringLiteral("app_common_get_dimming_setting"));
     if (answer.type() != QVariant::ByteArray) {
         return 0;
     }

@@ -61,14 +61,22 @@ void clearAnswer(Service service, const QString& fn);
 // ---- Injection -----------------------------------------------------------
 // Event names: "common": the event id as text ("27"); "sound": "sound";
 // "wifi": "state" or "aplist"; "net": "net".
-QStringList events(Service service);      // every event the service can deliver
-QStringList registered(Service service);  // events with a callback registered now
+QStringList events(Service service);     // every event the service can deliver
+QStringList registered(Service service); // events with a callback registered now
 // Makes the service call the callback registered for `event` on the service's
 // own thread with `args` (the callback's arguments in C order, without a
 // trailing user-data pointer) and waits until it returned. Returns an error
 // text (empty on success): unknown event, no callback registered, wrong
 // argument count or form.
 QString inject(Service service, const QString& event, const QVariantList& args);
+// Queues `count` calls of the callback registered for `event` on the
+// service's thread and returns at once: `args` are converted once, and the
+// calls run back to back in one task behind earlier work of that service, so a
+// burst of events reaches the plug-in as fast as the service thread can call.
+// Every call gets the same converted arguments. Wait for the end with
+// waitIdle(). Errors as for inject(), and for an event whose arguments the
+// receiver takes over ("aplist"); a count below 1 queues nothing.
+QString injectBurst(Service service, const QString& event, const QVariantList& args, int count);
 
 // ---- Automatic mode ------------------------------------------------------
 // Off by default: nothing happens that a script did not ask for. On, the

@@ -1,0 +1,155 @@
+#include "Children.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "Figures.h"
+#include "hmi/HmiBackUp.h"
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
+
+Clock::time_point g_ready;
+int g_readyCalls = 0;
+
+void onReady(void*, int)
+{
+    g_ready = Clock::now();
+    ++g_readyCalls;
+}
+
+long vmRssKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return -1;
+}
+
+bool command(QProcess& p, const QByteArray& line, QString* error)
+{
+    p.write(line + '\n');
+    while (!p.canReadLine()) {
+        if (!p.waitForReadyRead(30000)) {
+            *error = QStringLiteral("settings-sim did not answer %1").arg(QString::fromUtf8(line));
+            return false;
+        }
+    }
+    const QByteArray answer = p.readLine();
+    if (!answer.startsWith("{\"ok\":true")) {
+        *error = QStringLiteral("settings-sim: %1").arg(QString::fromUtf8(answer.trimmed()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int childMain(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s --child start|engine CONFDIR\n", argv[0]);
+        return 2;
+    }
+    const QByteArray mode(argv[2]);
+    int qtArgc = 1;
+    QCoreApplication app(qtArgc, argv);
+    quietLog();
+    CHmiBackUp::setConfigDirectory(QString::fromLocal8Bit(argv[3]));
+    double ns = -1;
+    if (mode == "engine") {
+        const Clock::time_point t0 = Clock::now();
+        auto* engine = new QQmlEngine;
+        const Clock::time_point t1 = Clock::now();
+        (void)engine;
+        ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
+    } else if (mode == "start") {
+        auto* engine = new QQmlEngine;
+        void* handle = dlopen(QFile::encodeName(pluginPath()).constData(), RTLD_NOW | RTLD_GLOBAL);
+        auto create = handle ? reinterpret_cast<CreateFn>(dlsym(handle, "CreateAppControl")) : nullptr;
+        if (!create) {
+            std::fprintf(stderr, "cannot load the plug-in: %s\n", handle ? "no CreateAppControl" : dlerror());
+            std::fflush(stderr);
+            _exit(1);
+        }
+        const Clock::time_point t0 = Clock::now();
+        create(engine->rootContext(), QStringLiteral("settingCtrl"), &onReady, nullptr);
+        if (g_readyCalls == 1) {
+            ns = std::chrono::duration<double, std::nano>(g_ready - t0).count();
+        }
+    }
+    std::printf("%.0f\n", ns);
+    std::fflush(stdout);
+    // The process ends here: the figure is taken, teardown is not measured.
+    _exit(ns < 0 ? 1 : 0);
+}
+
+double runChild(const QString& mode, QString* error)
+{
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, configDirectory()});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        *error = QStringLiteral("child %1 failed").arg(mode);
+        return -1;
+    }
+    bool ok = false;
+    const double ns = p.readAllStandardOutput().trimmed().toDouble(&ok);
+    if (!ok) {
+        *error = QStringLiteral("child %1 printed no figure").arg(mode);
+        return -1;
+    }
+    return ns;
+}
+
+bool consoleRss(long* beforeKiB, long* afterKiB, QString* error)
+{
+    const QString sim = QCoreApplication::applicationDirPath() + QStringLiteral("/settings-sim");
+    if (!QFile::exists(sim)) {
+        *error = QStringLiteral("settings-sim is not built");
+        return false;
+    }
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(sim, {QStringLiteral("--headless"), QStringLiteral("--conf-dir"), configDirectory()});
+    if (!p.waitForStarted(30000)) {
+        *error = QStringLiteral("settings-sim did not start");
+        return false;
+    }
+    bool ok = command(p, R"({"op":"help"})", error);
+    if (ok) {
+        *beforeKiB = vmRssKiB(p.processId());
+        ok = command(p, R"({"op":"start"})", error);
+    }
+    if (ok) {
+        *afterKiB = vmRssKiB(p.processId());
+        ok = command(p, R"({"op":"quit"})", error);
+    }
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return ok && *beforeKiB > 0 && *afterKiB > 0;
+}
+
+} // namespace bench

@@ -1,0 +1,24 @@
+// Figures that need a fresh process each time: the warm start of the plug-in,
+// the construction of a QQmlEngine, and the resident memory of the console
+// host before and after "start".
+#pragma once
+
+#include <QString>
+
+namespace bench {
+
+// Entry of the child process (`bench_settings --child MODE CONFDIR`): prints
+// the nanoseconds of its figure on standard output.
+//   start:  CreateAppControl until the ready callback (the QQmlEngine and the
+//           dlopen of the plug-in come before the clock starts)
+//   engine: constructing the process's first QQmlEngine
+int childMain(int argc, char** argv);
+
+// Runs one child and returns its nanoseconds (negative on error).
+double runChild(const QString& mode, QString* error);
+
+// Starts `settings-sim --headless`, reads its VmRSS once it answered a first
+// command and again once "start" was answered (the console settles first).
+bool consoleRss(long* beforeKiB, long* afterKiB, QString* error);
+
+} // namespace bench

@@ -1,0 +1,367 @@
+#include "Figures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSaveFile>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Floor.h"
+#include "hmi/HmiBackUp.h"
+#include "hmi/HmiLog.h"
+#include "hmi/HostLog.h"
+#include "services/app_common.h"
+#include "services/zel_net.h"
+#include "simsvc/SimControl.h"
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
+
+constexpr int kBurstTimeoutMs = 120000;
+
+struct State
+{
+    QTemporaryDir dir;
+    QQmlEngine* engine = nullptr;
+    QObject* controller = nullptr;
+    int readyCalls = 0;
+    std::vector<wpa_bss_info_t> networks;
+    std::vector<QString> texts; // 5 per network, as the list shows them
+    QStandardItemModel* model = nullptr;
+    int background = 0;
+};
+
+State& state()
+{
+    static State* s = new State;
+    return *s;
+}
+
+void onReady(void* data, int)
+{
+    ++*static_cast<int*>(data);
+}
+
+// Counts signal emissions on the GUI thread and ends the loop after `remaining`.
+class Countdown : public QObject
+{
+    Q_OBJECT
+public:
+    Countdown(long remaining, QEventLoop* loop) : m_remaining(remaining), m_loop(loop) {}
+    long remaining() const { return m_remaining; }
+
+public slots:
+    void hit()
+    {
+        if (--m_remaining == 0) {
+            m_loop->quit();
+        }
+    }
+
+private:
+    long m_remaining;
+    QEventLoop* m_loop;
+};
+
+class Emitter : public QObject
+{
+    Q_OBJECT
+public slots:
+    void fire(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            emit ping();
+        }
+    }
+signals:
+    void ping();
+};
+
+class Relay : public QObject
+{
+    Q_OBJECT
+public slots:
+    void onPing() { emit pong(); }
+signals:
+    void pong();
+};
+
+// Connects the controller's `signals` to a countdown of count x signals, runs
+// `start`, and returns the seconds until every emission was seen.
+template <class Start>
+double timedBurst(QObject* sender, std::initializer_list<const char*> signalNames, int count, Start start,
+                  QString* error)
+{
+    QEventLoop loop;
+    Countdown countdown(long(count) * long(signalNames.size()), &loop);
+    for (const char* s : signalNames) {
+        if (!QObject::connect(sender, s, &countdown, SLOT(hit()))) {
+            *error = QStringLiteral("cannot connect %1").arg(QLatin1String(s));
+            return -1;
+        }
+    }
+    QTimer::singleShot(kBurstTimeoutMs, &loop, &QEventLoop::quit);
+    const Clock::time_point t0 = Clock::now();
+    if (!start(error)) {
+        return -1;
+    }
+    loop.exec();
+    const Clock::time_point t1 = Clock::now();
+    if (countdown.remaining() != 0) {
+        *error = QStringLiteral("burst incomplete: %1 signals missing").arg(countdown.remaining());
+        return -1;
+    }
+    settle();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+QByteArray lockRecord()
+{
+    app_comm_get_lock_info_t info{};
+    info.lock_unlock_sts = 1;
+    info.lock_unlock_feedback_sts = 1;
+    info.lock_unlock_chg_flag = 1;
+    return QByteArray(reinterpret_cast<const char*>(&info), int(sizeof info));
+}
+
+void fillNetworks()
+{
+    State& s = state();
+    s.networks.resize(kWifiNetworks);
+    for (int i = 0; i < kWifiNetworks; ++i) {
+        wpa_bss_info_t& n = s.networks[size_t(i)];
+        std::memset(&n, 0, sizeof n);
+        std::snprintf(n.bssid, sizeof n.bssid, "02:00:5e:10:%02x:%02x", i / 256, i % 256);
+        std::snprintf(n.ssid, sizeof n.ssid, "Network %03d", i);
+        n.signal_level = 1 + i % 4;
+        n.auth_type = 2;
+        s.texts.push_back(QString::fromUtf8(n.ssid));
+        s.texts.push_back(QString::number(n.auth_type));
+        s.texts.push_back(QString::number(n.signal_level));
+        s.texts.push_back(QStringLiteral("0"));
+        s.texts.push_back(QString::fromUtf8(n.bssid));
+    }
+}
+
+} // namespace
+
+void quietLog()
+{
+    hmilog::setDefaultThreshold(INT_MAX);
+}
+
+QString pluginPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libsettingCtrl.so");
+}
+
+bool setUp(QString* error)
+{
+    State& s = state();
+    if (!s.dir.isValid()) {
+        *error = QStringLiteral("no temporary directory");
+        return false;
+    }
+    quietLog();
+    CHmiBackUp::setConfigDirectory(s.dir.path());
+    s.engine = new QQmlEngine;
+    void* handle = dlopen(QFile::encodeName(pluginPath()).constData(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) {
+        *error = QString::fromLocal8Bit(dlerror());
+        return false;
+    }
+    auto create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateAppControl"));
+    if (!create) {
+        *error = QStringLiteral("CreateAppControl is not exported");
+        return false;
+    }
+    create(s.engine->rootContext(), QStringLiteral("settingCtrl"), &onReady, &s.readyCalls);
+    s.controller = s.engine->rootContext()->contextProperty(QStringLiteral("settingCtrl")).value<QObject*>();
+    if (!s.controller || s.readyCalls != 1) {
+        *error = QStringLiteral("the controller was not published");
+        return false;
+    }
+    settle();
+    // The configuration files exist from here on.
+    setterChanged();
+    setterChanged();
+    fillNetworks();
+    s.model = new QStandardItemModel;
+    return true;
+}
+
+QObject* controller()
+{
+    return state().controller;
+}
+
+QString configDirectory()
+{
+    return state().dir.path();
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        simsvc::waitIdle();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// ---- Bursts -----------------------------------------------------------------------
+
+double lockBurst(int count, QString* error)
+{
+    const QVariantList args{lockRecord()};
+    return timedBurst(
+        controller(), {SIGNAL(doorChanged()), SIGNAL(remoteLockChanged())}, count,
+        [&](QString* e) {
+            *e = simsvc::injectBurst(simsvc::Service::Common, QStringLiteral("18"), args, count);
+            return e->isEmpty();
+        },
+        error);
+}
+
+double soundBurst(int count, QString* error)
+{
+    const QVariantList args{5, 0}; // the balance was set
+    return timedBurst(
+        controller(), {SIGNAL(balanceChanged())}, count,
+        [&](QString* e) {
+            *e = simsvc::injectBurst(simsvc::Service::Sound, QStringLiteral("sound"), args, count);
+            return e->isEmpty();
+        },
+        error);
+}
+
+double floorBurst(int count, QString* error)
+{
+    QThread thread;
+    Emitter emitter;
+    Relay relay;
+    emitter.moveToThread(&thread);
+    QObject::connect(&emitter, &Emitter::ping, &relay, &Relay::onPing);
+    thread.start();
+    const double seconds = timedBurst(
+        &relay, {SIGNAL(pong())}, count,
+        [&](QString*) {
+            return QMetaObject::invokeMethod(&emitter, "fire", Qt::QueuedConnection, Q_ARG(int, count));
+        },
+        error);
+    thread.quit();
+    thread.wait();
+    return seconds;
+}
+
+// ---- Setter ---------------------------------------------------------------------------
+
+void setterChanged()
+{
+    State& s = state();
+    s.background = s.background == 3 ? 4 : 3;
+    controller()->setProperty("iBackground", s.background);
+}
+
+void setterUnchanged(int v)
+{
+    controller()->setProperty("iBackground", v);
+}
+
+QString settingFilePath()
+{
+    return configDirectory() + QStringLiteral("/hmi_setting.conf");
+}
+
+bool durableWrite(const QByteArray& content)
+{
+    const QString path = settingFilePath();
+    QSaveFile out(path);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (out.write(content) != content.size() || !out.flush() || ::fsync(out.handle()) != 0) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        return false;
+    }
+    const int fd =
+        ::open(QFile::encodeName(configDirectory()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// ---- Trace -------------------------------------------------------------------------------
+
+void traceFiltered(int i)
+{
+    zel_debug_log(2005, 8, "%s, iBackground = %d\n", "setBackground()", i);
+}
+
+void emptyCall(int i)
+{
+    bench_empty_call(2005, 8, "%s, iBackground = %d\n", "setBackground()", i);
+}
+
+// ---- Wi-Fi list --------------------------------------------------------------------------
+
+bool hasWifiListSlot()
+{
+    return controller()->metaObject()->indexOfSlot("slot_wifiListChanged(int,wpa_bss_info_t*)") >= 0;
+}
+
+void wifiRebuild()
+{
+    State& s = state();
+    const QMetaObject* mo = controller()->metaObject();
+    static const QMetaMethod slot = mo->method(mo->indexOfSlot("slot_wifiListChanged(int,wpa_bss_info_t*)"));
+    wpa_bss_info_t* list = s.networks.data();
+    slot.invoke(controller(), Qt::DirectConnection, Q_ARG(int, kWifiNetworks), Q_ARG(wpa_bss_info_t*, list));
+}
+
+void modelFill()
+{
+    State& s = state();
+    QStandardItemModel& model = *s.model;
+    model.removeRows(0, model.rowCount());
+    for (int r = 0; r < kWifiNetworks; ++r) {
+        QList<QStandardItem*> row;
+        row.reserve(5);
+        for (int c = 0; c < 5; ++c) {
+            row << new QStandardItem(s.texts[size_t(r * 5 + c)]);
+        }
+        model.appendRow(row);
+    }
+}
+
+} // namespace bench
+
+#include "Figures.moc"

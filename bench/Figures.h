@@ -1,0 +1,51 @@
+// The figures of the benchmark: the plug-in's work and the floor it is
+// measured against, each as one function that both the Google Benchmark run
+// and the callgrind run call.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace bench {
+
+// The plug-in as the HMI host runs it: loaded with dlopen, CreateAppControl on
+// a QQmlEngine's root context, every service up, configuration files in a
+// directory of their own, traces filtered out (threshold above every level
+// the plug-in uses; the error log stays on standard error).
+bool setUp(QString* error);
+QObject* controller();
+QString configDirectory();
+QString pluginPath();
+void settle();
+// Filters every trace out (the threshold of a production head unit).
+void quietLog();
+
+// ---- Service event to NOTIFY signal: one burst of `count` events, injected
+// on the service's thread without waiting; seconds until the last NOTIFY
+// signal of the last event was emitted on the GUI thread. Negative on error.
+double lockBurst(int count, QString* error);  // common event 18, lock/unlock changed
+double soundBurst(int count, QString* error); // sound confirmation of the balance
+// Floor: a QObject on a second thread emits a queued signal `count` times; a
+// receiver on the GUI thread emits a signal for each.
+double floorBurst(int count, QString* error);
+
+// ---- Write-through setter (iBackground) -------------------------------------
+void setterChanged();        // writes a value other than the stored one
+void setterUnchanged(int v); // writes `v` again
+// Floor: one durable atomic write of the same file (QSaveFile, fsync of the
+// file, rename, fsync of the directory), with `content`.
+bool durableWrite(const QByteArray& content);
+QString settingFilePath();
+
+// ---- Trace -------------------------------------------------------------------
+void traceFiltered(int i);
+void emptyCall(int i); // floor
+
+// ---- Wi-Fi list ----------------------------------------------------------------
+// True when the controller has the slot (the Wi-Fi list is built).
+bool hasWifiListSlot();
+void wifiRebuild(); // slot_wifiListChanged with 500 networks
+void modelFill();   // floor: QStandardItemModel with the same 500 x 5 texts
+constexpr int kWifiNetworks = 500;
+
+} // namespace bench
