@@ -539,6 +539,7 @@ public slots:
     // ---- Telematics -----------------------------------------------------------
     void appnetInfoEvent(int eventid, app_net_response_data* data);
 
+public:
     // ---- System status --------------------------------------------------------
     int getVehicleResetFlag();
     void setVehicleResetFlag(int iVehicleResetFlag);
