@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "PluginHost.h"
+#include "SettingCallbacks.h"
 #include "SettingCtrl.h"
 #include "SettingLib.h"
 #include "SignalRecorder.h"
@@ -150,6 +151,16 @@ private slots:
         for (const char* e : {"6", "35", "36", "37"}) {
             QVERIFY2(events.contains(e), e);
         }
+        QList<int> order;
+        for (const settingcallbacks::CommonCallback& c : settingcallbacks::commonCallbacks()) {
+            order << c.eventId;
+        }
+        const int eba = order.indexOf(24);
+        QVERIFY(eba >= 0);
+        QCOMPARE(order.mid(eba, 2), QList<int>({24, 6}));
+        const int memory = order.indexOf(44);
+        QVERIFY(memory >= 0);
+        QCOMPARE(order.mid(memory, 5), QList<int>({44, 37, 36, 35, 40}));
         const QStringList errors = m_log.errors();
         QList<int> rows{1, 17};
         for (int r = 61; r <= 75; ++r) {
