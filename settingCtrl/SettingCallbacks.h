@@ -53,6 +53,13 @@ void setting_commom_mhu_get_callback(app_com_LCD_backlight_step_t get_step_offse
 void setting_commom_hud_angle_callback(unsigned char hud_angle, void* user);
 void setting_commom_abox_brightness_callback(app_com_abox_brightness_t brightness_sts, void* user);
 
+// ---- Line diagnosis and screen output test ----------------------------------------
+void setting_commom_line_diag_callback(app_comm_line_diag_id_t id, app_comm_line_diag_t info,
+                                       void* user);                               // 6
+void screen_output_setup_callback(app_com_screen_output_kind_t kind, void* user); // 37
+void screen_output_quit_callback(void* user);                                     // 36
+void dids_get_screen_output_callback(void* user);                                 // 35
+
 // ---- Date and time ----------------------------------------------------------------
 void setting_commom_systime_callback(void* user);
 void setting_commom_naviTime_callback(app_comm_gps_date_time_t* gps_time, void* user);

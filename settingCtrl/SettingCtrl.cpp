@@ -198,6 +198,8 @@ void CSettingCtrl::registerRecordTypes()
     qRegisterMetaType<app_comm_remote_setting_sts_info_t>("app_comm_remote_setting_sts_info_t");
     qRegisterMetaType<hmi_remote_t*>("hmi_remote_t*");
     qRegisterMetaType<hmi_set_time_t*>("hmi_set_time_t*");
+    // ---- Line diagnosis
+    qRegisterMetaType<app_comm_line_diag_t>("app_comm_line_diag_t");
 }
 
 // ---- Host virtuals and start-up -------------------------------------------------

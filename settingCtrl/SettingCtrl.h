@@ -22,6 +22,9 @@ class QThread;
 struct _io_conf_inst_t;
 struct app_net_response_data;
 
+// The byte type of the line test's address argument.
+typedef unsigned char uint8;
+
 class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
 {
     Q_OBJECT
@@ -180,6 +183,15 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(int internetDNSSwitch READ getInternetDNSSwitch WRITE setInternetDNSSwitch NOTIFY
                    internetDNSSwitchChanged)
     Q_PROPERTY(QString sDNS READ getsDNS WRITE setsDNS NOTIFY sDNSChanged)
+
+    // ---- Line diagnosis -----------------------------------------------------
+    Q_PROPERTY(int iLineFactstat READ getLineFactstat WRITE setLineFactstat NOTIFY lineFactstatChanged)
+    Q_PROPERTY(bool lineDiagIphoneActive READ isLineDiagIphoneActive NOTIFY lineDiagIphoneActiveChanged)
+    Q_PROPERTY(bool lineDiagAndroidAutoActive READ isLineDiagAndroidAutoActive NOTIFY
+                   lineDiagAndroidAutoActiveChanged)
+    Q_PROPERTY(int iPic READ getPic WRITE setPic NOTIFY picChanged)
+    Q_PROPERTY(int iScreenOutPutQuit WRITE setScreenOutPutQuit)
+    Q_PROPERTY(int iDidsGetOutPut WRITE setDidsGetOutPut)
 
     // ---- System status ----------------------------------------------------
     Q_PROPERTY(int iVehicleResetFlag READ getVehicleResetFlag WRITE setVehicleResetFlag NOTIFY
@@ -535,6 +547,35 @@ public:
     Q_INVOKABLE void getInternetDNS();
     Q_INVOKABLE void setInternetDNS(QString internetDNS);
 
+    // ---- Line diagnosis -----------------------------------------------------
+    int getLineFactstat();
+    void setLineFactstat(int iLineFactstat);
+    bool isLineDiagIphoneActive();
+    bool isLineDiagAndroidAutoActive();
+    Q_INVOKABLE void setLineDiagResult(int id, int result);
+    Q_INVOKABLE void setLineDiagResultInfo(int id, int result);
+    Q_INVOKABLE void setLineDiagDisplayResultInfo(int id, int check, int result);
+    Q_INVOKABLE void setLineDiagFactoryResultInfo(int id, int result);
+    Q_INVOKABLE void setLineDiagLongitudeANDLatitudeResultInfo(int id, int result, long Longitude,
+                                                               long Latitude);
+    Q_INVOKABLE void setLineDiagLongitudeANDLatitudeResult(int id, int result);
+    Q_INVOKABLE void setLineDiagACCELERATIONResultInfo(int id, int result, int acceleration_x,
+                                                       int acceleration_y, int acceleration_z);
+    Q_INVOKABLE void setLineDiagCARMACAddressInfo(int id, int result, uint8* address);
+    Q_INVOKABLE void setNaviSatellite(int result, int count);
+    Q_INVOKABLE int getMcuHighTmpStatus();
+    // For the host process; not part of the QML interface.
+    void ign_pSleepOut();
+    void setLineDiagIphoneActive(bool active);
+    void setLineDiagAndroidAutoActive(bool active);
+    // Screen output test
+    int getPic();
+    void setPic(int iPic);
+    void setScreenOutPutQuit(int iScreenOutPutQuit);
+    void setDidsGetOutPut(int iDidsGetOutPut);
+    Q_INVOKABLE void setMonitType(bool monitType);
+    Q_INVOKABLE void setCANMonitType(bool canmonitType);
+
 public slots:
     // ---- Telematics -----------------------------------------------------------
     void appnetInfoEvent(int eventid, app_net_response_data* data);
@@ -602,6 +643,17 @@ public:
     Q_INVOKABLE int getNaviAppReady();
     Q_INVOKABLE void setNaviInfoStatus(int inaviInfostatus);
     Q_INVOKABLE int getNaviInfoStatus();
+
+public slots:
+    // ---- Line diagnosis -----------------------------------------------------
+    void lineDiagVent(int eventID, int iInfo);
+    void lineDiagFactOpenEvent();
+    void lineDiagFactCloseEvent();
+    void lineMcuTempCheck(int eventid, app_comm_line_diag_t mcuHighTmp);
+    void slot_pSleepOutComp();
+    void screenOutPutEvent(int PicID);
+    void screenOutPutQuitChangedEvent();
+    void didsGetOutPutEvent();
 
 public slots:
     // ---- Home and navigation ----------------------------------------------------
@@ -848,6 +900,28 @@ signals:
     void internetDNSChanged(QString qInternetDNS);
     void getInternetDNSSignal();
     void setInternetDNSSignal(QString internetDNS);
+
+    // ---- Line diagnosis -------------------------------------------------------
+    void lineDiagReqInfo(int eventID);
+    void lineDiagiphoneactivedInfo(int evenID, app_comm_line_diag_t info);
+    void lineDiagandriodactiveInfo(int evenID, app_comm_line_diag_t info);
+    void lineDiagReqMACInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagReqDialInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagReqDisplayInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagCarChangedInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagSearchwifiInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagPSWConectWifiInfo(int eventID, app_comm_line_diag_t info);
+    void formchanged(int iInfo);
+    void lineDiagFactOpen();
+    void lineDiagFactClose();
+    void lineFactstatChanged();
+    void lineDiagIphoneActiveChanged();
+    void lineDiagAndroidAutoActiveChanged();
+    void mcuHighTmpChange(int state);
+    void iMcuHighTmpStatusChanged();
+    void picChanged(int PicID);
+    void screenOutPutQuitChanged();
+    void didsGetOutPutChanged();
 
     // ---- System status --------------------------------------------------------
     void btPowerSettingStateChanged();

@@ -242,6 +242,28 @@ public:
     void recoveryWifi();
     void battOnRecoveryWifi(int wifiConfig, int wifiAPConfig, int pSleepFlag);
 
+    // ---- Line diagnosis -------------------------------------------------
+    // Intake (service thread): request id and payload to event code and signal.
+    void notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, app_comm_line_diag_t info, void* user);
+    // Results (GUI thread): event code back to request id and payload.
+    void setLineDiagResult(int id, int result);
+    void setLineDiagResultInfo(int id, int result);
+    void setLineDiagDisplayResultInfo(int id, int check, int result);
+    void setLineDiagFactoryResultInfo(int id, int result);
+    void setLineDiagLongitudeANDLatitudeResultInfo(int id, int result, long Longitude, long Latitude);
+    void setLineDiagLongitudeANDLatitudeResult(int id, int result);
+    void setLineDiagACCELERATIONResultInfo(int id, int result, int acceleration_x, int acceleration_y,
+                                           int acceleration_z);
+    void setLineDiagCARMACAddressInfo(int id, int result, const unsigned char* address);
+    void setNaviSatellite(int result, int count);
+    // Screen output test: requests (service thread) and answers (GUI thread).
+    void notifyAppCommonOutPutSetUpCallBack(app_com_screen_output_kind_t kind, void* user);
+    void notifyAppCommonOutPutQuitCallBack(void* user);
+    void notifyAppCommonDIDsGetOutPutCallBack(void* user);
+    void setPic(int iPic);
+    void setScreenOutPutQuit(int iScreenOutPutQuit);
+    void setDidsGetOutPut(int iDidsGetOutPut);
+
     // ---- System status ------------------------------------------------
     QString getSoftwareVersion();
     QString getHardwareVersion();
@@ -341,6 +363,23 @@ signals:
     void appnetInfoChanged(int eventID, app_net_response_data* pdata);
     void receiveSuccess();
 
+    // ---- Line diagnosis -------------------------------------------------
+    void lineDiagReqInfo(int eventID);
+    void lineDiagiphoneactiveInfo(int evenID, app_comm_line_diag_t info);
+    void lineDiagandroidactiveInfo(int evenID, app_comm_line_diag_t info);
+    void lineDiagReqMACInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagReqDialInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagReqDisplayInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagCarChangedInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagSearchwifiInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagPSWConectWifiInfo(int eventID, app_comm_line_diag_t info);
+    void lineDiagFactOpen();
+    void lineDiagFactClose();
+    void lineDiagChanged(int eventID, int iInfo);
+    void screenOutPutChanged(int PicID);
+    void screenOutPutQuitChanged();
+    void didsGetOutPutChanged();
+
     // ---- System status ------------------------------------------------
     void resetFactoryFailed();
 
@@ -392,6 +431,11 @@ private:
 private:
     void sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
                        const QString& value, QString* pending);
+    // ---- Line diagnosis -------------------------------------------------
+    // The vehicle-network time of request 34; false when it was refused.
+    bool lineDiagCanTime(const app_comm_line_diag_t& info, const char* where);
+    // Sends a result payload unless the code was refused or the handle is missing.
+    void sendLineDiag(const char* where, int requestId, const app_comm_line_diag_t& payload);
     QString versionText(int (*query)(app_common_handle_t, char*), const char* function);
     // ---- Vehicle --------------------------------------------------------
     // Lock query and request: the four values that do not change are read

@@ -171,6 +171,9 @@ private slots:
     void realSecondStart();
     void realControllerAccess();
     void realVehicleState();
+    void realLineDiagRequests();
+    void realLineDiagWifiKeyHidden();
+    void realLineDiagClockFormat();
     void realWifiNetworks();
 
     void cleanupTestCase();
@@ -784,6 +787,131 @@ void TestConsole::realVehicleState()
                            {QStringLiteral("args"), QJsonArray{QStringLiteral("on")}}});
     QVERIFY(!isOk(a));
     QVERIFY(a.value(QStringLiteral("error")).toString().contains(QStringLiteral("integer")));
+    QCOMPARE(c.finish(), 0);
+}
+
+// ---- Factory line diagnosis through the console ---------------------------------
+
+namespace {
+
+QJsonObject injectLineDiag(int request, const QString& hexPayload)
+{
+    return op("inject", {{QStringLiteral("service"), QStringLiteral("common")},
+                         {QStringLiteral("event"), 6},
+                         {QStringLiteral("args"), QJsonArray{request, hexPayload}}});
+}
+
+// The recorded signals of one `signals` answer as "name args" lines.
+QStringList signalLines(const QJsonObject& answer)
+{
+    QStringList out;
+    for (const QJsonValue& v : answer.value(QStringLiteral("signals")).toArray()) {
+        const QJsonObject s = v.toObject();
+        out << s.value(QStringLiteral("name")).toString() + QLatin1Char(' ') +
+                   QString::fromUtf8(QJsonDocument(s.value(QStringLiteral("args")).toArray())
+                                         .toJson(QJsonDocument::Compact));
+    }
+    return out;
+}
+
+} // namespace
+
+// Requests of event 6 reach the screens as their event codes; a result goes
+// back to the service with its request id and payload.
+void TestConsole::realLineDiagRequests()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(op("signals"))));
+    QVERIFY(isOk(c.send(op("log"))));
+
+    QVERIFY(isOk(c.send(injectLineDiag(1, QStringLiteral("f3000000")))));
+    QJsonObject a = c.send(op("signals"));
+    QCOMPARE(signalLines(a), QStringList{QStringLiteral("lineDiagReqInfo [5]")});
+
+    // The display check with status 0: the screens first, then the MCU check.
+    QVERIFY(isOk(c.send(injectLineDiag(49, QStringLiteral("00")))));
+    a = c.send(op("signals"));
+    const QString zeros(64, QLatin1Char('0'));
+    QCOMPARE(signalLines(a), QStringList({QStringLiteral("lineDiagReqDisplayInfo [34,\"%1\"]").arg(zeros),
+                                          QStringLiteral("mcuHighTmpChange [0]"),
+                                          QStringLiteral("iMcuHighTmpStatusChanged []")}));
+    a = c.send(op("file", {{QStringLiteral("name"), QStringLiteral("hmi_setting.conf")}}));
+    QVERIFY(a.value(QStringLiteral("text")).toString().contains(QStringLiteral("m_mcuHighTmpStatus = 0")));
+
+    // An unknown request is logged and emits nothing.
+    QVERIFY(isOk(c.send(injectLineDiag(2, QString()))));
+    QCOMPARE(signalLines(c.send(op("signals"))), QStringList());
+    QVERIFY(logTexts(c.send(op("log")), QStringLiteral("error"))
+                .contains(QStringLiteral("notifyAppCommonLineDiagCallBack(), id = 2")));
+
+    QVERIFY(isOk(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("common")}}))));
+    QVERIFY(isOk(c.send(callOp("setLineDiagResult", {5, 1}))));
+    a = c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("common")}}));
+    const QJsonArray calls = a.value(QStringLiteral("calls")).toArray();
+    QCOMPARE(calls.size(), 1);
+    const QJsonObject call = calls.at(0).toObject();
+    QCOMPARE(call.value(QStringLiteral("fn")).toString(), QStringLiteral("app_common_line_diag_func"));
+    const QJsonArray args = call.value(QStringLiteral("args")).toArray();
+    QCOMPARE(args.at(0).toInt(), 1);
+    QCOMPARE(args.at(1).toString().toLower(),
+             QStringLiteral("f300000001000000") + QString(48, QLatin1Char('0')));
+    QCOMPARE(c.finish(), 0);
+}
+
+// The line test's Wi-Fi key (request 10) reaches the screens, but neither the
+// console's answers nor its traces show it.
+void TestConsole::realLineDiagWifiKeyHidden()
+{
+    const QByteArray key = "console-line-key";
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(op("signals"))));
+    QVERIFY(isOk(c.send(injectLineDiag(10, QStringLiteral("00") + QString::fromLatin1(key.toHex())))));
+    QJsonObject a = c.send(op("signals"));
+    QCOMPARE(signalLines(a), QStringList{QStringLiteral("lineDiagPSWConectWifiInfo [41,\"***\"]")});
+    QVERIFY(isOk(c.send(op("log"))));
+    QVERIFY(isOk(c.send(op("dump"))));
+    QCOMPARE(c.finish(), 0);
+    for (const QByteArray& text : {c.out(), c.err()}) {
+        QVERIFY(!text.contains(key));
+        QVERIFY(!text.toLower().contains(key.toHex()));
+    }
+}
+
+// The vehicle-network time sets the clock and its format; after a
+// pseudo-sleep exit the format waits for the 2500 ms timer.
+void TestConsole::realLineDiagClockFormat()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(op("signals"))));
+    QVERIFY(isOk(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("common")}}))));
+
+    // 2024-02-29 12:00:00, format 1.
+    QVERIFY(isOk(c.send(injectLineDiag(34, QStringLiteral("e807021d0c000001")))));
+    QStringList lines = signalLines(c.send(op("signals")));
+    QVERIFY2(lines.contains(QStringLiteral("formchanged [1]")), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains(QStringLiteral("diagIpcTimeChanged [2024,2,29,12,0,0]")));
+    QJsonObject a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iYear")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toInt(), 2024);
+    a = c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("common")}}));
+    QCOMPARE(fnNames(a), QStringList{QStringLiteral("app_common_set_time")});
+
+    // 2023-02-29 does not exist: nothing happens.
+    QVERIFY(isOk(c.send(injectLineDiag(34, QStringLiteral("e707021d0c000000")))));
+    QCOMPARE(signalLines(c.send(op("signals"))), QStringList());
+
+    QVERIFY(isOk(c.send(callOp("ign_pSleepOut"))));
+    QVERIFY(isOk(c.send(injectLineDiag(34, QStringLiteral("e807021d0c010000")))));
+    lines = signalLines(c.send(op("signals")));
+    QVERIFY2(!lines.join('\n').contains(QStringLiteral("formchanged")), qPrintable(lines.join('\n')));
+    QVERIFY(isOk(c.send(op("settle", {{QStringLiteral("ms"), 3500}}))));
+    lines = signalLines(c.send(op("signals")));
+    QCOMPARE(lines, QStringList{QStringLiteral("formchanged [0]")});
     QCOMPARE(c.finish(), 0);
 }
 
