@@ -48,6 +48,7 @@ const std::vector<CommonCallback>& commonCallbacks()
         {40, cb(setting_commom_remote_callback)},
         {60, cb(setting_commom_resetfactory_failed_callback)},
         {61, cb(setting_commom_navi_check_callback)},
+        {63, cb(setting_commom_soc_high_temp_callback)},
     };
     return table;
 }

@@ -18,6 +18,7 @@ void settingAppnetCallBack(app_net_login_callback_message_id message_id,
 
 // System status
 void setting_commom_resetfactory_failed_callback(void* user);
+void setting_commom_soc_high_temp_callback(void* user); // 63
 // Home and navigation
 void setting_commom_navi_check_callback(void* user);
 // ---- Audio: common-service callbacks -------------------------------------------

@@ -162,6 +162,11 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(int iWhiteListTotalCount READ getWhiteListTotalCount NOTIFY whiteListTotalCountChanged)
     Q_PROPERTY(int iWhiteListSwiState READ getWhiteListSwiState WRITE setWhiteListSwiState NOTIFY
                    wihteListSwiStateChanged)
+    // Power handling: two flags the Wi-Fi screens keep
+    Q_PROPERTY(bool iDisconnectwififlag READ getDisconnectwififlag WRITE setDisconnectwififlag NOTIFY
+                   DisconnectwififlagChanged)
+    Q_PROPERTY(
+        bool iwifiswitchflag READ getwifiswitchflag WRITE setwifiswitchflag NOTIFY WifiswitchflagChanged)
 
     // ---- Telematics -------------------------------------------------------
     Q_PROPERTY(QString currUsage READ getCurrUsage NOTIFY currUsageChanged)
@@ -197,6 +202,9 @@ class CSettingCtrl : public CAppControl, public CMultileton<CSettingCtrl>
     Q_PROPERTY(int iVehicleResetFlag READ getVehicleResetFlag WRITE setVehicleResetFlag NOTIFY
                    vehicleResetFlagChanged)
     Q_PROPERTY(int iLanguageFlag READ getLanguageFlag WRITE setLanguageFlag NOTIFY languageFlagChanged)
+    // Temperatures, read from the platform at every use
+    Q_PROPERTY(double dSOCTemperature READ getSOCTemperature NOTIFY socTemperatureChanged)
+    Q_PROPERTY(double dMDUTemperature READ getMDUTemperature NOTIFY mduTemperatureChanged)
 
     // ---- Home and navigation ----------------------------------------------
     Q_PROPERTY(
@@ -509,6 +517,14 @@ public:
     Q_INVOKABLE void getWifiAPList();
     Q_INVOKABLE void getWhiteList();
     Q_INVOKABLE void changeWhiteList(QString bssid, int reqType);
+    // Power handling (pseudo-sleep and battery-on)
+    bool getDisconnectwififlag();
+    void setDisconnectwififlag(bool iDisconnectwififlag);
+    bool getwifiswitchflag();
+    void setwifiswitchflag(bool iwifiswitchflag);
+    Q_INVOKABLE void disableWifi();
+    Q_INVOKABLE void recoveryWifi();
+    Q_INVOKABLE void battOnRecoveryWifi();
 
     // ---- Telematics -----------------------------------------------------------
     QString getCurrUsage();
@@ -599,6 +615,15 @@ public:
     // For the host process; not part of the QML interface.
     void setBTSwitchStatus(bool status);
     void setBTAutoSwitchState(bool state);
+    // Thermal monitoring. The READ functions are invokable as well: the
+    // temperature signals are never emitted, so the screens call them for a
+    // fresh reading.
+    Q_INVOKABLE double getSOCTemperature();
+    Q_INVOKABLE double getMDUTemperature();
+    Q_INVOKABLE void setMduhighTmpTime(int MduhighTmpStatus);
+    Q_INVOKABLE void setWaringFalse();
+    // Not for QML: the SOC temperature as the text stored with a record.
+    QString getStringSOCTemperature();
 
     // ---- Home and navigation ----------------------------------------------------
     bool getQuickLinkFlick();
@@ -691,6 +716,11 @@ public slots:
     void slot_apSSIDChanged(QString sAPSSID);
     void slot_wifiAPPasswdChanged(QString sAPPasswd);
     void wifiClientConnSSIDEvent(QString ssid);
+    void disableWifiFlagEvent(int wifiConfig, int wifiAPConfig);
+
+public slots:
+    // ---- System status --------------------------------------------------------
+    void socHIghTempSlot();
 
 signals:
     // ---- Core -------------------------------------------------------------
@@ -874,6 +904,10 @@ signals:
     void setWifiAPPasswdSingal(QString sWifiAPPasswd);
     void getWifiAPPasswdSingal();
     void aboxReqConnectWifi();
+    void disableWifiSignal();
+    void recoveryWifiSignal();
+    void DisconnectwififlagChanged();
+    void WifiswitchflagChanged();
 
     // ---- Telematics -----------------------------------------------------------
     void currUsageChanged();
@@ -933,6 +967,9 @@ signals:
     void resetFactoryFailed();
     void settingAppReady();
     void getBatteryvalueChanged();
+    void socTemperatureChanged();
+    void mduTemperatureChanged();
+    void warningFalse();
 
     // ---- Home and navigation ----------------------------------------------------
     void quickLinkFlickChanged();

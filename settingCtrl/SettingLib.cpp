@@ -185,11 +185,27 @@ void CSettingLib::sendPendingThresholds()
 
 // ---- Wi-Fi power handling -------------------------------------------------------
 
+void CSettingLib::savedWifiPair(int* wifiConfig, int* wifiAPConfig)
+{
+    std::lock_guard<std::mutex> lock(m_wifiPairMutex);
+    *wifiConfig = m_wifiConfig;
+    *wifiAPConfig = m_wifiAPConfig;
+}
+
+void CSettingLib::storeWifiPair(int wifiConfig, int wifiAPConfig)
+{
+    std::lock_guard<std::mutex> lock(m_wifiPairMutex);
+    m_wifiConfig = wifiConfig;
+    m_wifiAPConfig = wifiAPConfig;
+}
+
+// Worker thread (wake-up) or Wi-Fi registration thread (after power-up).
 void CSettingLib::recoveryWifi()
 {
     wifi_net_t handle = m_wifiNet.load();
-    const int station = m_wifiConfig.load();
-    const int hotspot = m_wifiAPConfig.load();
+    int station = 0;
+    int hotspot = 1;
+    savedWifiPair(&station, &hotspot);
     zel_debug_log(2011, 8, "%s,m_wifiConfig = %d, m_wifiAPConfig = %d\n", "recoveryWifi()", station, hotspot);
     if (!handle) {
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_wifiNet = %d\n", "recoveryWifi()", 0);
@@ -202,12 +218,13 @@ void CSettingLib::recoveryWifi()
                   hotspot);
 }
 
+// GUI thread. The pair is in place before the flag is: a registration that
+// sees the flag restores this pair.
 void CSettingLib::battOnRecoveryWifi(int wifiConfig, int wifiAPConfig, int pSleepFlag)
 {
     zel_debug_log(2011, 8, "%s,m_wifiConfig = %d,m_wifiAPConfig = %d,m_pSleepFlag = %d\n",
                   "battOnRecoveryWifi()", wifiConfig, wifiAPConfig, pSleepFlag);
-    m_wifiConfig.store(wifiConfig);
-    m_wifiAPConfig.store(wifiAPConfig);
+    storeWifiPair(wifiConfig, wifiAPConfig);
     m_battOnRecoveryPending.store(pSleepFlag);
 }
 

@@ -241,6 +241,9 @@ public:
     // ---- Wi-Fi power handling -------------------------------------------
     void recoveryWifi();
     void battOnRecoveryWifi(int wifiConfig, int wifiAPConfig, int pSleepFlag);
+    // The saved switch pair, read or replaced as a whole.
+    void savedWifiPair(int* wifiConfig, int* wifiAPConfig);
+    void storeWifiPair(int wifiConfig, int wifiAPConfig);
 
     // ---- Line diagnosis -------------------------------------------------
     // Intake (service thread): request id and payload to event code and signal.
@@ -273,6 +276,9 @@ public:
     void requestMHURecovery();
     void setSocMcuUpdateFlag(int iSocMcuUpdateFlag);
     void notifyAppCommonResetFactoryFailedCallBack(void* user); // service thread
+    double getSOCTemperature();
+    double getMDUTemperature();
+    void notifyAppCommonSocHighTempCallBack(void* user); // service thread
 
     // ---- Home and navigation ------------------------------------------
     void setNaviAppReady(int iNaviAppReady);
@@ -382,6 +388,7 @@ signals:
 
     // ---- System status ------------------------------------------------
     void resetFactoryFailed();
+    void socHIghTemp();
 
     // ---- Home and navigation ------------------------------------------
     void canEnterNaviStart();
@@ -411,10 +418,13 @@ public:
     ap_bw_list_info_t* m_whiteListArray = nullptr;
     std::atomic<app_common_handle_t> m_AppCommon{nullptr};
     std::atomic<app_net_handle_t> m_AppNet{nullptr};
-    void* m_PCurrTime = nullptr;        // hmi_set_time_t record passed with currentTimeChanged
-    void* m_PCurrRemote = nullptr;      // hmi_remote_t record passed with remoteFromCallBackChanged
-    std::atomic<int> m_wifiConfig{0};   // station switch saved by disableWifi (0 = on, 1 = off)
-    std::atomic<int> m_wifiAPConfig{1}; // hotspot switch saved by disableWifi
+    void* m_PCurrTime = nullptr;   // hmi_set_time_t record passed with currentTimeChanged
+    void* m_PCurrRemote = nullptr; // hmi_remote_t record passed with remoteFromCallBackChanged
+    // Station and hotspot switch pair saved by disableWifi (0 = on, 1 = off).
+    // Written on the worker and the GUI thread, read on the worker and the
+    // Wi-Fi registration thread: always as a pair, under m_wifiPairMutex.
+    int m_wifiConfig = 0;   // guarded by m_wifiPairMutex
+    int m_wifiAPConfig = 1; // guarded by m_wifiPairMutex
     std::atomic<int> m_battOnRecoveryPending{0};
     std::atomic<int> m_vehicleResetState{0};
     std::atomic<int> m_socMcuUpdateState{0}; // system update in progress; read on the service threads
@@ -443,6 +453,7 @@ private:
     int lockValue(int item, const char* where);
     void setLockItem(int item, int value, const char* where);
     std::mutex m_remoteMutex;   // guards *m_PCurrRemote
+    std::mutex m_wifiPairMutex; // guards m_wifiConfig and m_wifiAPConfig
     std::mutex m_currTimeMutex; // guards the record behind m_PCurrTime
 
     std::mutex m_pendingMutex;

@@ -500,8 +500,9 @@ void CSettingLib::setWhiteListSwiState(int value)
 // switches the radio off.
 void CSettingLib::disableWifi()
 {
-    int station = m_wifiConfig.load();
-    int hotspot = m_wifiAPConfig.load();
+    int station = 0;
+    int hotspot = 1;
+    savedWifiPair(&station, &hotspot);
     wifi_net_t handle = m_wifiNet.load();
     if (!handle) {
         nullHandle("CSettingLib::disableWifi()");
@@ -511,8 +512,7 @@ void CSettingLib::disableWifi()
         zel_net_get_total_on_off_state(handle, &station, &hotspot);
         zel_debug_log(2011, 4, "%s,switchValue = %d,apswitchValue = %d\n", "zel_net_get_total_on_off_state()",
                       station, hotspot);
-        m_wifiConfig.store(station);
-        m_wifiAPConfig.store(hotspot);
+        storeWifiPair(station, hotspot);
     }
     zel_debug_log(2011, 8, "%s,m_wifiConfig = %d, m_wifiAPConfig = %d\n", "CSettingLib::disableWifi()",
                   station, hotspot);

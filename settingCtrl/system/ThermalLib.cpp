@@ -1,0 +1,45 @@
+// Bridge side of the thermal monitoring: the SOC and display unit (MDU)
+// temperatures and the SOC high-temperature notification of the common
+// service (event 63), which only emits.
+#include "SettingCallbacks.h"
+#include "SettingLib.h"
+#include "hmi/HmiLog.h"
+
+// GUI thread. The SOC reading needs no service handle: it is available
+// before, and without, the common service.
+double CSettingLib::getSOCTemperature()
+{
+    double value = 0.0;
+    // The traces print the reading as a whole number of degrees.
+    zel_debug_log(2005, 8, "%s, socTemp = %d \n", "getSOCTemperature()", static_cast<int>(value));
+    app_diag_get_soc_temperature(&value);
+    zel_debug_log(2005, 8, "%s, socTemp = %d \n", "getSOCTemperature()", static_cast<int>(value));
+    return value;
+}
+
+// GUI thread.
+double CSettingLib::getMDUTemperature()
+{
+    double value = 0.0;
+    zel_debug_log(2002, 8, "%s\n", "getMDUTemperature()");
+    app_common_handle_t handle = m_AppCommon.load();
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getMDUTemperature()", 0);
+        return value;
+    }
+    app_common_get_mdu_temperature(handle, &value);
+    return value;
+}
+
+// Service thread: the SOC is too hot. The record is written on the GUI thread.
+void CSettingLib::notifyAppCommonSocHighTempCallBack(void*)
+{
+    zel_debug_log(2011, 8, "%s\n", "notifyAppCommonSocHighTempCallBack()");
+    emit socHIghTemp();
+}
+
+void setting_commom_soc_high_temp_callback(void* user)
+{
+    zel_debug_log(2011, 2, "%s\n", "setting_commom_soc_high_temp_callback()");
+    CSettingLib::instance()->notifyAppCommonSocHighTempCallBack(user);
+}
