@@ -11,7 +11,10 @@
 // feature adds are covered as soon as the plug-in registers them.
 //
 // After the deliveries the GUI thread runs the queued slots and reads every
-// property of the controller, as QML would.
+// property of the controller, as QML would. The controller lives once per
+// process, so its state carries over from one input to the next: a finding
+// that does not reproduce alone is replayed with the inputs before it
+// (the fuzzer's corpus directory as the argument, in the logged order).
 //
 // Input per delivery: selector byte, then per argument:
 //   int: one byte b (b < 0xF0: the value b - 8; else 4 bytes little endian);
