@@ -24,7 +24,9 @@
 //   text: a length byte (0xFF: null; 0xFE: two more bytes of length), the bytes;
 //   telematics record: a mode byte (0: null; bits 0-1 pick data_len: text
 //     size, a byte up to the text size, a negative value), then the text;
-//   client list: a count byte (0xFF: null, else modulo 17), the records.
+//   client list: a count byte (0xFF: null, else modulo 17), the records; the
+//     first record's station_count is brought into 0..count (negative ones
+//     stay), as the service promises: the array holds that many elements.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +37,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -208,8 +211,22 @@ QVariant argument(Reader& in, const simsvc::core::ArgType& type)
             return null;
         }
         QVariantList records;
-        for (int i = 0; i < count % 17; ++i) {
-            records << in.bytes(size_t(type.size));
+        const int n = count % 17;
+        for (int i = 0; i < n; ++i) {
+            QByteArray record = in.bytes(size_t(type.size)).leftJustified(type.size, '\0');
+            if (i == 0) {
+                // The one promise of the list: its first element's count of
+                // elements is not more than the array holds.
+                int32_t stations;
+                std::memcpy(&stations, record.constData() + offsetof(station_info_t, station_count),
+                            sizeof stations);
+                if (stations > n) {
+                    stations = int32_t(uint32_t(stations) % uint32_t(n + 1));
+                }
+                std::memcpy(record.data() + offsetof(station_info_t, station_count), &stations,
+                            sizeof stations);
+            }
+            records << record;
         }
         return records;
     }

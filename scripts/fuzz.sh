@@ -44,11 +44,22 @@ max_len() {
     esac
 }
 
+# Extra options per target. fuzz_callbacks: the QML engine keeps objects in
+# memory of its own that LeakSanitizer does not scan, so the leak check after
+# single inputs reports blocks that only the engine still references; the
+# check at the end of the run (detect_leaks in ASAN_OPTIONS) stays on and
+# reports what is lost for good.
+extra_options() {
+    case "$1" in
+    fuzz_callbacks) echo -detect_leaks=0 ;;
+    esac
+}
+
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
     "$build/bin/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -max_len="$(max_len "$t")" \
-        -print_final_stats=1 -artifact_prefix="$build/artifacts/$t/" \
+        -print_final_stats=1 -artifact_prefix="$build/artifacts/$t/" $(extra_options "$t") \
         "$build/corpus/$t" "fuzz/corpus/$t" >"$build/$t.log" 2>&1 &
     pids+=($!)
 done

@@ -3,6 +3,7 @@
 // function). The suite runs under LeakSanitizer, which fails the process at
 // exit when a block the plug-in owns was lost.
 #include <QtTest>
+#include <cstring>
 
 #include "PluginHost.h"
 #include "services/zel_net.h"
@@ -28,9 +29,18 @@ private slots:
     // another one.
     void stationListsAreReleased()
     {
-        const QByteArray record(int(sizeof(station_info_t)), '\x11');
-        const QVariantList lists[] = {QVariantList(), QVariantList{record},
-                                      QVariantList{record, record, record}, QVariantList{record}};
+        // Any bytes, except that the first element counts what the array holds.
+        auto clients = [](int n) {
+            QVariantList out;
+            for (int i = 0; i < n; ++i) {
+                station_info_t client;
+                std::memset(&client, 0x41 + i, sizeof client);
+                client.station_count = n;
+                out << QByteArray(reinterpret_cast<const char*>(&client), int(sizeof client));
+            }
+            return out;
+        };
+        const QVariantList lists[] = {clients(0), clients(1), clients(3), clients(1)};
         for (const QVariantList& list : lists) {
             QCOMPARE(simsvc::inject(simsvc::Service::Wifi, "aplist", {int(HMI_WIFI_AP_STATION_LIST), list}),
                      QString());
