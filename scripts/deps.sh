@@ -10,6 +10,9 @@ packages=(
     qml-module-qtquick-controls2 qml-module-qtquick-templates2
     xvfb xauth
     libbenchmark-dev valgrind python3
+    # libFuzzer targets (scripts/fuzz.sh): clang, its sanitizer and fuzzer
+    # runtimes, and the symbolizer for readable reports.
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -178,6 +178,20 @@ bool isValidKeyName(const QByteArray& name)
     return first != '[' && first != '#' && first != ';';
 }
 
+namespace {
+
+// A rebuilt entry longer than a reader accepts would be dropped by the next
+// open: such an entry loses its spacing and becomes "key=value".
+void fitLine(Line& line)
+{
+    if (line.head.size() + line.rawValue.size() + line.tail.size() > kMaxLineBytes) {
+        line.head = line.key + '=';
+        line.tail.clear();
+    }
+}
+
+} // namespace
+
 Document Document::fromBytes(const QByteArray& content, bool bounded)
 {
     Document doc;
@@ -373,6 +387,7 @@ bool Document::setValue(const QByteArray& section, const QByteArray& key, const 
         line.value = value;
         line.rawValue = escapeValue(value);
         line.rebuild = true;
+        fitLine(line);
         return true;
     }
 
@@ -405,6 +420,7 @@ bool Document::setValue(const QByteArray& section, const QByteArray& key, const 
         }
         entry.head = key + separator;
     }
+    fitLine(entry);
 
     // After the last entry of the section's first block, or a new section at
     // the end (entries outside any section go to the top).
