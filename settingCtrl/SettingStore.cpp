@@ -2,6 +2,7 @@
 // helpers and the start-up loader.
 #include "SettingStore.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "SettingCtrl.h"
@@ -344,7 +345,10 @@ enum class Scale
 double usageIn(const QString& text, Scale scale, bool* unitError)
 {
     const QString unit = text.right(2);
-    const double number = text.left(text.size() - 2).toDouble();
+    double number = text.left(text.size() - 2).toDouble();
+    if (!std::isfinite(number)) {
+        number = 0.0; // "nan" and "inf" are no usage figures
+    }
     *unitError = false;
     if (unit == QLatin1String("KB")) {
         return scale == Scale::Mb ? number / 1024.0 : number / 1048576.0;

@@ -248,6 +248,9 @@ void CSettingCtrl::slot_apListChanged(int iCount)
 
 // The full client list, shown last element first. The array is the
 // controller's from now on and is kept until the next one arrives.
+// More clients than any hotspot of the network manager accepts.
+constexpr int kMaxHotspotClients = 64;
+
 void CSettingCtrl::slot_apListChangedSuccess(station_info_t* apList)
 {
     static const char* const where = "CSettingCtrl::slot_apListChangedSuccess()";
@@ -260,7 +263,13 @@ void CSettingCtrl::slot_apListChangedSuccess(station_info_t* apList)
         qDebug() << "slot_apListChangedSuccess ------->apList == NULL";
         return;
     }
-    const int count = apList[0].station_count < 0 ? 0 : apList[0].station_count;
+    // The list carries its length only in its first element: a count beyond
+    // what any hotspot can hold is a corrupt list and is cut there.
+    int count = apList[0].station_count < 0 ? 0 : apList[0].station_count;
+    if (count > kMaxHotspotClients) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, station_count = %d\n", where, count);
+        count = kMaxHotspotClients;
+    }
     m_wifiAPConnCount = count;
     for (int k = 0; k < count; ++k) {
         const station_info_t& client = apList[count - 1 - k];

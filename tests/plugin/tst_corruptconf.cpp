@@ -404,16 +404,14 @@ private slots:
             usage);
         row("invalid UTF-8 section", "[Internet\xffUsage]\ncurrentflow=512MB\ntotalflow=2GB\n", none);
         row("invalid UTF-8 number", "[InternetUsage]\ncurrentflow=5\xff\xfeMB\n", {{"currUsage", "0.0GB"}});
-        // Not finite numbers should count as no number (0), like any other
-        // text that is not one; they are shown and sent as "nan" and "inf".
+        // Not finite numbers count as no number (0), like any other text
+        // that is not one.
         const QVariantMap zero{{"currUsage", "0.0GB"},
                                {"totalUsage", "0.0GB"},
                                {"warningUsage", "0.0"},
                                {"disConnUsage", "0.0"}};
-        row("not a number", "[InternetUsage]\ncurrentflow=nanMB\ntotalflow=nanGB\n", zero,
-            {"currUsage", "totalUsage", "warningUsage", "disConnUsage"});
-        row("infinite", "[InternetUsage]\ncurrentflow=-infMB\ntotalflow=1e400GB\n", zero,
-            {"currUsage", "totalUsage", "warningUsage", "disConnUsage"});
+        row("not a number", "[InternetUsage]\ncurrentflow=nanMB\ntotalflow=nanGB\n", zero);
+        row("infinite", "[InternetUsage]\ncurrentflow=-infMB\ntotalflow=1e400GB\n", zero);
         row("status out of range",
             "[AutoDisconnect]\nstatus=99999999999\n[MobileData]\nmobileDatastatus=on\n", {});
     }

@@ -275,6 +275,18 @@ private slots:
                  QString());
         QVERIFY(list.wait(10000));
         QCOMPARE(column(clients(), 0), QStringList({QString(longName)}));
+
+        // A count beyond what any hotspot holds is a corrupt list: cut, logged.
+        QList<QVariant> many;
+        for (int i = 0; i < 70; ++i) {
+            many << station(QByteArray("02:00:00:00:02:") + QByteArray::number(i),
+                            "m" + QByteArray::number(i), 70);
+        }
+        QCOMPARE(simsvc::inject(Service::Wifi, "aplist", {47, QVariant(many)}), QString());
+        QVERIFY(list.wait(10000));
+        QCOMPARE(m_ctrl->property("iWifiAPConnCount").toInt(), 64);
+        QCOMPARE(rows(clients()), 64);
+        QVERIFY(m_log.errors().contains("CSettingCtrl::slot_apListChangedSuccess(), station_count = 70"));
     }
 
     // A null list clears everything; a list with another code is not taken.
