@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 namespace simsvc {
 
@@ -48,6 +49,12 @@ struct Call
 QList<Call> takeCalls(Service service);
 // The same without consuming them.
 QList<Call> peekCalls(Service service);
+// Called with every call as it is journaled, on the calling thread, in the
+// one order of all services' journals (the journal's lock is held, so the
+// listener must not call back into this API). An empty function removes it.
+// The journal itself is kept as before.
+using JournalListener = std::function<void(Service, const Call&)>;
+void setJournalListener(JournalListener listener);
 
 // ---- Answers -------------------------------------------------------------
 // Names of the client functions the service knows.
@@ -61,8 +68,8 @@ void clearAnswer(Service service, const QString& fn);
 // ---- Injection -----------------------------------------------------------
 // Event names: "common": the event id as text ("27"); "sound": "sound";
 // "wifi": "state" or "aplist"; "net": "net".
-QStringList events(Service service);      // every event the service can deliver
-QStringList registered(Service service);  // events with a callback registered now
+QStringList events(Service service);     // every event the service can deliver
+QStringList registered(Service service); // events with a callback registered now
 // Makes the service call the callback registered for `event` on the service's
 // own thread with `args` (the callback's arguments in C order, without a
 // trailing user-data pointer) and waits until it returned. Returns an error
