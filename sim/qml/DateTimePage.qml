@@ -57,6 +57,7 @@ SettingsPage {
         Button {
             objectName: "setTimeButton"
             text: "Set"
+            enabled: settingCtrl.iGpsCaliration !== 1
             function picked(i) {
                 var t = pickers.itemAt(i).tumbler
                 var m = settingCtrl[pickers.model[i][0]]
@@ -64,6 +65,10 @@ SettingsPage {
             }
             onClicked: settingCtrl.setCurrentTime(picked(0), picked(1), picked(2), picked(3), picked(4))
         }
+    }
+    Label {
+        visible: settingCtrl.iGpsCaliration === 1
+        text: "The clock follows navigation: switch \"Time from navigation\" off to set it by hand."
     }
     InfoRow {
         label: "12-hour texts of the hour list"

@@ -34,10 +34,10 @@ SettingsPage {
     SettingSwitch { label: "Moving"; prop: "quickLinkMoving"; onValue: true; offValue: false }
     SettingSwitch { label: "Drag"; prop: "quickLinkDrag"; onValue: true; offValue: false }
     SectionLabel { text: "Blank screen" }
-    InfoRow { objectName: "blankState"; label: "Blank screen"; value: page.blank }
+    InfoRow { objectName: "blankState"; label: "Blank screen state (0 = blank)"; value: page.blank }
     RowLayout {
-        Button { objectName: "blankOn"; text: "Blank the screen"; onClicked: { settingCtrl.setBlankScreen(1); page.refresh() } }
-        Button { objectName: "blankOff"; text: "Wake"; onClicked: { settingCtrl.setBlankScreen(0); page.refresh() } }
+        Button { objectName: "blankOn"; text: "Blank the screen"; onClicked: { settingCtrl.setBlankScreen(0); page.refresh() } }
+        Button { objectName: "blankOff"; text: "Wake"; onClicked: { settingCtrl.setBlankScreen(1); page.refresh() } }
     }
     SectionLabel { text: "Navigation favourites" }
     SettingSpin { label: "Favourites count"; prop: "iNaviPOICount"; to: 6 }

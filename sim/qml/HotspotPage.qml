@@ -9,6 +9,8 @@ SettingsPage {
     property int radio: 1
     property string note: ""
     property bool noteBad: false
+    property bool refused: false // since the last request
+    function request() { note = "…"; noteBad = false; refused = false }
 
     Component.onCompleted: {
         if (settingCtrl.iWifiAPSwitchState !== undefined) radio = settingCtrl.iWifiAPSwitchState
@@ -19,9 +21,9 @@ SettingsPage {
         ignoreUnknownSignals: true
         function onApSwiChanged(iAPSwitch) { page.radio = iAPSwitch }
         function onWifiAPSwitchStateChanged() { page.radio = settingCtrl.iWifiAPSwitchState }
-        function onWifiAPSSIDSetFailed() { page.note = "refused: the network manager did not take the name"; page.noteBad = true }
-        function onWifiAPPasswdSetFailed() { page.note = "refused: the network manager did not take the password"; page.noteBad = true }
-        function onWifiApSSIDorPasswdSuccess() { page.note = "taken"; page.noteBad = false }
+        function onWifiAPSSIDSetFailed() { page.refused = true; page.note = "refused: the network manager did not take the name"; page.noteBad = true }
+        function onWifiAPPasswdSetFailed() { page.refused = true; page.note = "refused: the network manager did not take the password"; page.noteBad = true }
+        function onWifiApSSIDorPasswdSuccess() { if (!page.refused) { page.note = "taken"; page.noteBad = false } }
     }
 
     Label { visible: !page.available; text: "The hotspot interface is not in this plug-in." }
@@ -43,7 +45,7 @@ SettingsPage {
         TextField { id: ssid; objectName: "apSsidField"; placeholderText: "new name (1 to 32 bytes)"; Layout.fillWidth: true }
         Button {
             objectName: "apSsidButton"; text: "Rename"
-            onClicked: { page.note = "…"; page.noteBad = false; settingCtrl.sWifiAPSSID = ssid.text }
+            onClicked: { page.request(); settingCtrl.sWifiAPSSID = ssid.text }
         }
     }
     RowLayout {
@@ -51,7 +53,7 @@ SettingsPage {
         TextField { id: pw; objectName: "apPasswdField"; placeholderText: "new password (8 to 63 bytes)"; echoMode: TextInput.Password; Layout.fillWidth: true }
         Button {
             objectName: "apPasswdButton"; text: "Set password"
-            onClicked: { page.note = "…"; page.noteBad = false; settingCtrl.sWifiAPPasswd = pw.text; pw.text = "" }
+            onClicked: { page.request(); settingCtrl.sWifiAPPasswd = pw.text; pw.text = "" }
         }
     }
     SectionLabel { text: "Clients (" + (settingCtrl.iWifiAPConnCount !== undefined ? settingCtrl.iWifiAPConnCount : 0) + ")" }

@@ -13,9 +13,10 @@ SettingsPage {
     property bool noteBad: false
     function refresh() {
         if (typeof settingCtrl.getSoftwareVersion !== "function") return
-        software = settingCtrl.getSoftwareVersion()
-        hardware = settingCtrl.getHardwareVersion()
-        productId = settingCtrl.getKorvanProductID()
+        // The service's fixed buffers may carry zero padding.
+        software = settingCtrl.getSoftwareVersion().replace(/\0+$/, "")
+        hardware = settingCtrl.getHardwareVersion().replace(/\0+$/, "")
+        productId = settingCtrl.getKorvanProductID().replace(/\0+$/, "")
         battery = settingCtrl.getBatteryvalue()
     }
     Component.onCompleted: refresh()

@@ -231,7 +231,19 @@ QString VehiclePanel::lockReport(int door, int horn, int autoUnlock, int autoRel
     info.auto_unlock_chg_flag = 1;
     info.auto_relock_chg_flag = 1;
     info.speed_lock_chg_flag = 1;
-    return done(QStringLiteral("locks"), common(QStringLiteral("18"), {bytesOf(info)}));
+    // The vehicle now holds these settings: the lock query answers them.
+    app_comm_lock_setting_t setting;
+    std::memset(&setting, 0, sizeof setting);
+    setting.lock_unlock_sts = door;
+    setting.lock_unlock_feedback_sts = horn;
+    setting.auto_unlock_sts = autoUnlock;
+    setting.auto_relock_sts = autoRelock;
+    setting.speed_lock_sts = speedLock;
+    QString error = simsvc::setAnswer(simsvc::Service::Common, QStringLiteral("app_common_get_lock_setting"),
+                                      bytesOf(setting));
+    if (error.isEmpty())
+        error = common(QStringLiteral("18"), {bytesOf(info)});
+    return done(QStringLiteral("locks"), error);
 }
 
 QString VehiclePanel::notify(int event, int value)
