@@ -37,6 +37,6 @@ ColumnLayout {
             font.pixelSize: 12
             elide: Text.ElideRight
         }
-        onCountChanged: if (view.follow) positionViewAtEnd()
+        onCountChanged: if (view.follow) Qt.callLater(positionViewAtEnd)
     }
 }
