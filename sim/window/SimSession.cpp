@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTimer>
 
 #include "console/Json.h"
 #include "hmi/HmiBackUp.h"
@@ -86,6 +87,16 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
         return false;
     }
     m_recorder.attach(m_controller);
+    // The event view keeps what the journals hold; they are emptied now and
+    // then so that a long session does not grow them without bound.
+    auto* drain = new QTimer(this);
+    drain->setInterval(5000);
+    connect(drain, &QTimer::timeout, this, [] {
+        for (simsvc::Service s : {simsvc::Service::Sound, simsvc::Service::Common, simsvc::Service::Net,
+                                  simsvc::Service::Wifi, simsvc::Service::Process})
+            simsvc::takeCalls(s);
+    });
+    drain->start();
     return true;
 }
 
