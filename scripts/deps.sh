@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang-format
     qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev
     qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
-    qml-module-qtquick-controls2 qml-module-qtquick-templates2
+    qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qttest
     xvfb xauth
     libbenchmark-dev valgrind python3
     # libFuzzer targets (scripts/fuzz.sh): clang, its sanitizer and fuzzer

@@ -85,11 +85,21 @@ void SignalRecorder::record(int index, void** argv)
         args.append(metaToJson(type, argv[i + 1], false));
     }
     QJsonObject entry{{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("args"), args}};
+    if (m_sink) {
+        m_sink(entry);
+        return;
+    }
     m_entries.push_back(std::move(entry));
     while (m_entries.size() > kMaxEntries) {
         m_entries.pop_front();
         ++m_dropped;
     }
+}
+
+void SignalRecorder::setSink(Sink sink)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sink = std::move(sink);
 }
 
 QJsonArray SignalRecorder::take(qint64* dropped)

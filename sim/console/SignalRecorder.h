@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace console {
@@ -31,6 +32,11 @@ public:
 
     static constexpr size_t kMaxEntries = 100000;
 
+    // With a sink every recorded signal goes to it instead of the buffer, at
+    // once, on the emitting thread, with the recorder's lock held.
+    using Sink = std::function<void(const QJsonObject&)>;
+    void setSink(Sink sink);
+
     int qt_metacall(QMetaObject::Call call, int id, void** argv) override;
 
 private:
@@ -42,6 +48,7 @@ private:
     QMutex m_mutex;
     std::deque<QJsonObject> m_entries;
     qint64 m_dropped = 0;
+    Sink m_sink;
 };
 
 } // namespace console

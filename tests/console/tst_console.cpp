@@ -587,7 +587,7 @@ void TestConsole::commandLine()
     const Case cases[] = {
         {{QStringLiteral("--headless"), QStringLiteral("--bogus")}, 2},
         {{QStringLiteral("--headless"), QStringLiteral("--conf-dir")}, 2},
-        {{}, 2},
+        {{QStringLiteral("--bogus")}, 2}, // the window's own options
     };
     for (const Case& k : cases) {
         QProcess p;

@@ -46,6 +46,7 @@ struct State
     QHash<QString, int> procStates;
     QMap<QString, QList<core::StartCallback>> pendingStarts;
     core::Worker workers[kServiceCount];
+    JournalListener journalListener;
 };
 
 // Joins the service threads when the process exits; the state itself is
@@ -71,6 +72,15 @@ State& state()
 ServiceState& svc(State& st, Service service)
 {
     return st.services[int(service)];
+}
+
+// Called with st.mutex held.
+void journal(State& st, Service service, Call call)
+{
+    ServiceState& s = svc(st, service);
+    s.journal.append(std::move(call));
+    if (st.journalListener)
+        st.journalListener(service, s.journal.constLast());
 }
 
 core::Worker& worker(Service service)
@@ -160,7 +170,7 @@ int call(Service service, const char* fn, const QVariantList& args, std::initial
         State& st = state();
         std::lock_guard<std::mutex> lock(st.mutex);
         ServiceState& s = svc(st, service);
-        s.journal.append(Call{name, args});
+        journal(st, service, Call{name, args});
         const auto it = s.answers.constFind(name);
         if (it != s.answers.constEnd()) {
             answered = true;
@@ -235,7 +245,7 @@ int procState(const char* name)
         State& st = state();
         std::lock_guard<std::mutex> lock(st.mutex);
         ServiceState& s = svc(st, Service::Process);
-        s.journal.append(Call{QStringLiteral("zel_cas_get_proc_state"), {process}});
+        journal(st, Service::Process, Call{QStringLiteral("zel_cas_get_proc_state"), {process}});
         answer = s.answers.value(QStringLiteral("zel_cas_get_proc_state"));
         if (!answer.isValid())
             return st.procStates.value(process, 0);
@@ -252,7 +262,7 @@ int startProcAsync(const char* name, StartCallback callback)
         State& st = state();
         std::lock_guard<std::mutex> lock(st.mutex);
         ServiceState& s = svc(st, Service::Process);
-        s.journal.append(Call{QStringLiteral("zel_cas_start_proc_async"), {process}});
+        journal(st, Service::Process, Call{QStringLiteral("zel_cas_start_proc_async"), {process}});
         answer = s.answers.value(QStringLiteral("zel_cas_start_proc_async"));
         if (callback != nullptr)
             st.pendingStarts[process].append(callback);
@@ -310,6 +320,13 @@ QList<Call> peekCalls(Service service)
     State& st = state();
     std::lock_guard<std::mutex> lock(st.mutex);
     return svc(st, service).journal;
+}
+
+void setJournalListener(JournalListener listener)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.journalListener = std::move(listener);
 }
 
 QStringList functions(Service service)

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 namespace simsvc {
 
@@ -48,6 +49,12 @@ struct Call
 QList<Call> takeCalls(Service service);
 // The same without consuming them.
 QList<Call> peekCalls(Service service);
+// Called with every call as it is journaled, on the calling thread, in the
+// one order of all services' journals (the journal's lock is held, so the
+// listener must not call back into this API). An empty function removes it.
+// The journal itself is kept as before.
+using JournalListener = std::function<void(Service, const Call&)>;
+void setJournalListener(JournalListener listener);
 
 // ---- Answers -------------------------------------------------------------
 // Names of the client functions the service knows.

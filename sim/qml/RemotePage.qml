@@ -1,0 +1,42 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+
+SettingsPage {
+    id: page
+    title: "Remote control permissions"
+    // Label, property, position in the vehicle's permission record.
+    property var items: [
+        ["Light and horn", "iRemoteLight", 3], ["Engine", "iRemoteEngines", 4], ["Air conditioning", "iRemoteAir", 5],
+        ["Seat", "iRemoteSeat", 6], ["Engine lock", "iRemoteEnginelock", 7], ["Door", "iRemoteDoor", 8],
+        ["Window", "iRemoteWindow", 12], ["Sunroof", "iRemoteSunRoof", 13],
+        ["Fault", "iFault", 0], ["Vehicle", "iVehicle", 1]]
+
+    Button {
+        objectName: "remoteRefresh"
+        text: "Ask the vehicle"
+        onClicked: if (typeof settingCtrl.getRemote === "function") settingCtrl.getRemote()
+    }
+    Repeater {
+        model: page.items
+        RowLayout {
+            Layout.fillWidth: true
+            Label { text: modelData[0]; Layout.preferredWidth: 210 }
+            Label {
+                objectName: modelData[1] + "Info"
+                text: settingCtrl[modelData[1]] === undefined ? "n/a" : String(settingCtrl[modelData[1]])
+                Layout.preferredWidth: 40
+            }
+            Button {
+                objectName: modelData[1] + "Allow"
+                text: "allow"
+                onClicked: settingCtrl.setRemote(modelData[2], 1)
+            }
+            Button {
+                objectName: modelData[1] + "Deny"
+                text: "deny"
+                onClicked: settingCtrl.setRemote(modelData[2], 0)
+            }
+        }
+    }
+}

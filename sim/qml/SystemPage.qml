@@ -1,0 +1,49 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+
+SettingsPage {
+    id: page
+    title: "System"
+    property string software: ""
+    property string hardware: ""
+    property string productId: ""
+    property int battery: 0
+    property string note: ""
+    property bool noteBad: false
+    function refresh() {
+        if (typeof settingCtrl.getSoftwareVersion !== "function") return
+        // The service's fixed buffers may carry zero padding.
+        software = settingCtrl.getSoftwareVersion().replace(/\0+$/, "")
+        hardware = settingCtrl.getHardwareVersion().replace(/\0+$/, "")
+        productId = settingCtrl.getKorvanProductID().replace(/\0+$/, "")
+        battery = settingCtrl.getBatteryvalue()
+    }
+    Component.onCompleted: refresh()
+    Connections {
+        target: settingCtrl
+        ignoreUnknownSignals: true
+        function onResetFactoryFailed() { page.note = "the factory reset failed"; page.noteBad = true }
+        function onMcuHighTmpChange(state) { page.note = "high temperature: " + state; page.noteBad = true }
+    }
+
+    SectionLabel { text: "Versions" }
+    InfoRow { objectName: "softwareVersion"; label: "Software"; value: page.software }
+    InfoRow { label: "Hardware"; value: page.hardware }
+    InfoRow { label: "Product identifier"; value: page.productId }
+    InfoRow { label: "Battery"; value: page.battery }
+    Button { objectName: "refreshInfo"; text: "Read again"; onClicked: page.refresh() }
+    SectionLabel { text: "Temperatures" }
+    InfoRow { label: "SOC (°C)"; prop: "dSOCTemperature" }
+    InfoRow { label: "Display (°C)"; prop: "dMDUTemperature" }
+    SectionLabel { text: "Flags" }
+    SettingSwitch { label: "Vehicle reset flag"; prop: "iVehicleResetFlag" }
+    SettingSpin { label: "Language"; prop: "iLanguageFlag"; to: 9 }
+    SectionLabel { text: "Factory reset" }
+    Button {
+        objectName: "factoryReset"
+        text: "Restore factory settings"
+        onClicked: { page.note = "reset requested…"; page.noteBad = false; settingCtrl.requestMHURecovery() }
+    }
+    NoteLabel { objectName: "systemNote"; text: page.note; bad: page.noteBad }
+}

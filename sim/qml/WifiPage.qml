@@ -1,0 +1,101 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+
+SettingsPage {
+    id: page
+    title: "Wi-Fi"
+    readonly property bool available: settingCtrl.wifiListModel !== undefined
+    // The station switch as the worker reports it (0 on, 1 off).
+    property int radio: 1
+    property string note: ""
+    property bool noteBad: false
+    property string picked: ""
+    property string pickedAuth: "0"
+
+    Component.onCompleted: if (settingCtrl.iWifiSwitchState !== undefined) settingCtrl.iWifiSwitchState // asks the worker
+    Connections {
+        target: settingCtrl
+        ignoreUnknownSignals: true
+        function onWifiSwiChanged(iWifiSwi) { page.radio = iWifiSwi }
+        function onWifiConnectOK() { page.note = "connected"; page.noteBad = false }
+        function onWifiConnectNG() { page.note = "the connection failed"; page.noteBad = true }
+        function onWifiConnectNGByErrorKey() { page.note = "refused: wrong key"; page.noteBad = true }
+        function onWifiDisConnectOK() { page.note = "disconnected"; page.noteBad = false }
+        function onWifiDisConnectNG() { page.note = "could not disconnect"; page.noteBad = true }
+    }
+
+    Label { visible: !page.available; text: "The Wi-Fi interface is not in this plug-in." }
+    RowLayout {
+        enabled: page.available
+        Label { text: "Wi-Fi"; Layout.preferredWidth: 210 }
+        Switch {
+            id: radioSwitch
+            objectName: "wifiSwitch"
+            checked: page.radio === 0
+            onToggled: {
+                settingCtrl.iWifiSwitchState = checked ? 0 : 1
+                checked = Qt.binding(function () { return page.radio === 0 })
+            }
+        }
+        Button { objectName: "scanButton"; text: "Scan"; onClicked: settingCtrl.getWifiList() }
+        Label { text: (settingCtrl.iWifiTotalCount !== undefined ? settingCtrl.iWifiTotalCount : 0) + " networks" }
+    }
+    InfoRow {
+        objectName: "connectionInfo"
+        label: "Connection"
+        value: settingCtrl.currConnState ? settingCtrl.currConnSSID + " (" + settingCtrl.currConnBSSID + "), level " + settingCtrl.currConnSignalLevel : "not connected"
+    }
+    ListView {
+        id: list
+        objectName: "wifiList"
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.max(60, Math.min(count, 6) * 36)
+        clip: true
+        model: page.available ? settingCtrl.wifiListModel : 0
+        // Columns: 0 name, 1 authentication, 2 level, 3 state, 4 BSSID.
+        delegate: ItemDelegate {
+            objectName: "network_" + model.col0
+            width: list.width
+            height: 36
+            text: model.col0 + "   auth " + model.col1 + "   level " + model.col2 + "   " + (model.col3 === "1" ? "connected" : "") + "   " + model.col4
+            highlighted: page.picked === model.col0
+            onClicked: { page.picked = model.col0; page.pickedAuth = model.col1 }
+        }
+    }
+    RowLayout {
+        enabled: page.available && page.picked !== ""
+        Label { text: "Key for " + (page.picked || "…"); Layout.preferredWidth: 210; elide: Text.ElideRight }
+        TextField { id: key; objectName: "wifiKey"; echoMode: TextInput.Password; placeholderText: "key"; Layout.fillWidth: true }
+        Button {
+            objectName: "connectButton"; text: "Connect"
+            onClicked: {
+                settingCtrl.setConnWifiInfo(page.picked, page.pickedAuth)
+                settingCtrl.reqConnWifi(key.text)
+                key.text = ""
+                page.note = "connecting to " + page.picked + "…"; page.noteBad = false
+            }
+        }
+        Button { objectName: "disconnectButton"; text: "Disconnect"; onClicked: settingCtrl.requestDisConnectWifi() }
+    }
+    SectionLabel { text: "Add a network by hand" }
+    RowLayout {
+        enabled: page.available
+        TextField { id: handSsid; objectName: "handSsid"; placeholderText: "name"; Layout.fillWidth: true }
+        TextField { id: handKey; objectName: "handKey"; placeholderText: "key"; echoMode: TextInput.Password; Layout.fillWidth: true }
+        ComboBox { id: handAuth; objectName: "handAuth"; model: ["0 open", "1", "2", "3", "4"] }
+        Button {
+            objectName: "handAddButton"; text: "Join"
+            onClicked: {
+                settingCtrl.handSetSSID = handSsid.text
+                settingCtrl.handSetPasswd = handKey.text
+                handKey.text = ""
+                // "0" sends the request at once; other types are sent here.
+                settingCtrl.handSetAuthType = String(handAuth.currentIndex)
+                if (handAuth.currentIndex !== 0) settingCtrl.requestHandSet()
+                page.note = "joining " + handSsid.text + "…"; page.noteBad = false
+            }
+        }
+    }
+    NoteLabel { objectName: "wifiNote"; text: page.note; bad: page.noteBad }
+}

@@ -1,0 +1,103 @@
+#include "window/SimSession.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTimer>
+
+#include "console/Json.h"
+#include "hmi/HmiBackUp.h"
+#include "simsvc/SimControl.h"
+#include "window/EventLog.h"
+#include "window/VehiclePanel.h"
+
+static void initWindowResources()
+{
+    Q_INIT_RESOURCE(window);
+}
+
+namespace simwindow {
+
+namespace {
+
+QString compact(const QJsonArray& array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+SimSession::SimSession(QObject* parent) : QObject(parent)
+{
+    initWindowResources();
+    m_log = new EventLog(this);
+    m_panel = new VehiclePanel(this);
+}
+
+SimSession::~SimSession()
+{
+    simsvc::setJournalListener({});
+    m_recorder.setSink({});
+    m_recorder.attach(nullptr);
+}
+
+void SimSession::readyCallback(void* data, int value)
+{
+    static_cast<SimSession*>(data)->m_readyValue = value;
+}
+
+bool SimSession::start(QQmlEngine* engine, const Options& options, QString* error)
+{
+    if (!options.confDir.isEmpty()) {
+        QDir().mkpath(options.confDir);
+        CHmiBackUp::setConfigDirectory(QDir(options.confDir).absolutePath());
+    }
+    if (options.automatic)
+        simsvc::setAutoModeAll(true);
+    for (const QString& name : options.lateProcesses)
+        simsvc::setProcessState(name, 1);
+
+    // Service calls from the first one on; the journal's own order is kept.
+    EventLog* log = m_log;
+    simsvc::setJournalListener([log](simsvc::Service service, const simsvc::Call& call) {
+        QJsonArray args;
+        for (const QVariant& v : call.args)
+            args.append(console::variantToJson(v));
+        log->append(QStringLiteral("call"), simsvc::serviceName(service), call.fn, compact(args));
+    });
+    m_recorder.setSink([log](const QJsonObject& entry) {
+        log->append(QStringLiteral("signal"), QStringLiteral("settingCtrl"),
+                    entry.value(QStringLiteral("name")).toString(),
+                    compact(entry.value(QStringLiteral("args")).toArray()));
+    });
+
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("vehiclePanel"), m_panel);
+    context->setContextProperty(QStringLiteral("eventLog"), m_log);
+
+    if (!m_plugin.load(options.pluginPath, error))
+        return false;
+    m_plugin.create()(context, QStringLiteral("settingCtrl"), &SimSession::readyCallback, this);
+    m_controller = context->contextProperty(QStringLiteral("settingCtrl")).value<QObject*>();
+    if (!m_controller) {
+        *error = QStringLiteral("the plug-in published no controller as \"settingCtrl\"");
+        return false;
+    }
+    m_recorder.attach(m_controller);
+    // The event view keeps what the journals hold; they are emptied now and
+    // then so that a long session does not grow them without bound.
+    auto* drain = new QTimer(this);
+    drain->setInterval(5000);
+    connect(drain, &QTimer::timeout, this, [] {
+        for (simsvc::Service s : {simsvc::Service::Sound, simsvc::Service::Common, simsvc::Service::Net,
+                                  simsvc::Service::Wifi, simsvc::Service::Process})
+            simsvc::takeCalls(s);
+    });
+    drain->start();
+    return true;
+}
+
+} // namespace simwindow

@@ -1,0 +1,56 @@
+// Everything the window and its QML tests share: the plug-in loaded and
+// started on a QML engine exactly as the HMI host does (dlopen, then
+// CreateAppControl on the engine's root context, publishing "settingCtrl"),
+// the event view fed by the controller's signals and the services' journal,
+// and the vehicle panel. Context properties: settingCtrl, vehiclePanel,
+// eventLog.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "console/PluginLoader.h"
+#include "console/SignalRecorder.h"
+
+class QQmlEngine;
+
+namespace simwindow {
+
+class EventLog;
+class VehiclePanel;
+
+class SimSession : public QObject
+{
+public:
+    struct Options
+    {
+        QString pluginPath;        // empty: next to the executable
+        QString confDir;           // empty: the host's default
+        bool automatic = true;     // the services answer on their own
+        QStringList lateProcesses; // processes that are not running at start
+    };
+
+    explicit SimSession(QObject* parent = nullptr);
+    ~SimSession() override;
+
+    // Loads and starts the plug-in on `engine`. False with an error text.
+    bool start(QQmlEngine* engine, const Options& options, QString* error);
+
+    EventLog* eventLog() const { return m_log; }
+    VehiclePanel* panel() const { return m_panel; }
+    QObject* controller() const { return m_controller; }
+    int readyValue() const { return m_readyValue; }
+
+private:
+    static void readyCallback(void* data, int value);
+
+    console::PluginLoader m_plugin;
+    console::SignalRecorder m_recorder;
+    EventLog* m_log = nullptr;
+    VehiclePanel* m_panel = nullptr;
+    QObject* m_controller = nullptr;
+    int m_readyValue = -1;
+};
+
+} // namespace simwindow

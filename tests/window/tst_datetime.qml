@@ -1,0 +1,51 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/qml"
+
+ScreenTest {
+    name: "DateTimeScreen"
+    DateTimePage { id: page; anchors.fill: parent }
+
+    // The pickers show the controller's list models.
+    function test_pickersFromTheModels() {
+        var year = item(page, "yearListModelTumbler")
+        verify(year.count > 0)
+        compare(year.count, settingCtrl.yearListModel.rowCount())
+        compare(item(page, "minuteListModelTumbler").count, 60)
+        compare(item(page, "hour24ListModelTumbler").count, 24)
+    }
+
+    function test_setTheClock() {
+        if (settingCtrl.iGpsCaliration === 1) {
+            mouseClick(item(page, "iGpsCalirationSwitch"))
+            tryCompare(settingCtrl, "iGpsCaliration", 0, timeout)
+        }
+        verify(item(page, "setTimeButton").enabled)
+        item(page, "monthListModelTumbler").currentIndex = 2
+        item(page, "hour24ListModelTumbler").currentIndex = 9
+        var m = mark()
+        mouseClick(item(page, "setTimeButton"))
+        var request = waitEvent("call", "app_common_set_time", "", m)
+        waitEvent("signal", "timeChanged", "", request)
+        tryCompare(item(page, "timeNote"), "text", "the head unit's clock moved", timeout)
+    }
+
+    function test_hourMode() {
+        var combo = item(page, "iHourModeCombo")
+        var target = settingCtrl.iHourMode === 1 ? 0 : 1
+        var m = mark()
+        combo.currentIndex = target
+        combo.activated(target)
+        waitEvent("signal", "hourModeChanged", "", m)
+        waitEvent("call", "app_common_set_time_form", "", m)
+        tryCompare(settingCtrl, "iHourMode", target, timeout)
+        tryCompare(item(page, "iHourModeValue"), "text", String(target), timeout)
+    }
+
+    function test_navigationTimeFromThePanel() {
+        var m = mark()
+        compare(vehiclePanel.navigationTime(2024, 6, 15, 4, 30, 0, true), "")
+        tryVerify(function () { return eventLog.find("signal", "gpsTimeDateChanged", "", m) >= 0
+                                      || eventLog.find("signal", "gpsyeartime", "", m) >= 0 }, timeout)
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/qml"
+
+ScreenTest {
+    name: "SystemScreen"
+    SystemPage { id: page; anchors.fill: parent }
+
+    function test_versionsFromTheService() {
+        compare(vehiclePanel.systemInfo("SW1.2.3", "HW4", "PID0001", 12), "")
+        var m = mark()
+        mouseClick(item(page, "refreshInfo"))
+        waitEvent("call", "app_common_get_software_version", "", m)
+        tryCompare(item(page, "softwareVersion"), "value", "SW1.2.3", timeout)
+    }
+
+    // A refused reset shows as a failure on the screen.
+    function test_factoryResetFails() {
+        compare(vehiclePanel.refuseFactoryReset(true), "")
+        var m = mark()
+        mouseClick(item(page, "factoryReset"))
+        var request = waitEvent("call", "app_common_req_restore_factory_settings", "", m)
+        waitEvent("signal", "resetFactoryFailed", "", request)
+        tryCompare(item(page, "systemNote"), "text", "the factory reset failed", timeout)
+        compare(vehiclePanel.refuseFactoryReset(false), "")
+    }
+}

@@ -1,0 +1,44 @@
+// Runs one QML test file of the settings screens against the real plug-in
+// and the simulated services in automatic mode: the plug-in is loaded and
+// started on the test's QML engine exactly as the window does, so the
+// screens see settingCtrl, vehiclePanel and eventLog as in the simulator.
+// The controller lives once per process: CTest runs one file per process.
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+#include <memory>
+
+#include "window/SimSession.h"
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        simwindow::SimSession::Options options;
+        options.confDir = m_conf.path();
+        QString error;
+        // Made here, once the application and its thread exist.
+        m_session = std::make_unique<simwindow::SimSession>();
+        if (!m_conf.isValid() || !m_session->start(engine, options, &error))
+            qFatal("cannot start the plug-in: %s", qPrintable(error));
+    }
+
+private:
+    QTemporaryDir m_conf;
+    std::unique_ptr<simwindow::SimSession> m_session;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(window, Setup)
+
+#include "tst_window.moc"
