@@ -450,24 +450,6 @@ public:
     Q_INVOKABLE QString homestatebartimechangeset();
     Q_INVOKABLE QString highTimeChange();
 
-public slots:
-    // ---- Display ------------------------------------------------------------
-    void vehicleBrightnessState(int vehicleBrightnessValue, int vehicleBrightnessChangeFlag);
-    void ipcBrightnessState(int ipcBrightnessValue, int ipcBrightnessChangeFlag);
-    void hudBrightnessState(int hudBrightnessValue, int hudBrightnessChangeFlag);
-    void dayNightState(int iDayNightStatus);
-    void mhuSetBrightnessState(int step_offset);
-    void mhuGetBrightnessState(int step_offset);
-    void hudAngleState(int hudAngle);
-    void getBackgroundSlot();
-    void slot_stopbrightnesstimerchanged();
-
-    // ---- Date and time ------------------------------------------------------
-    void systimeVent();
-    void ipcDateTimeErrorEvent();
-    void currentTimeEvent(hmi_set_time_t* currTime);
-
-public:
     // ---- Wi-Fi ----------------------------------------------------------------
     // Station (switch values 0 = on, 1 = off)
     Q_INVOKABLE int getWifiSwitchState();
@@ -592,11 +574,6 @@ public:
     Q_INVOKABLE void setMonitType(bool monitType);
     Q_INVOKABLE void setCANMonitType(bool canmonitType);
 
-public slots:
-    // ---- Telematics -----------------------------------------------------------
-    void appnetInfoEvent(int eventid, app_net_response_data* data);
-
-public:
     // ---- System status --------------------------------------------------------
     int getVehicleResetFlag();
     void setVehicleResetFlag(int iVehicleResetFlag);
@@ -670,21 +647,6 @@ public:
     Q_INVOKABLE int getNaviInfoStatus();
 
 public slots:
-    // ---- Line diagnosis -----------------------------------------------------
-    void lineDiagVent(int eventID, int iInfo);
-    void lineDiagFactOpenEvent();
-    void lineDiagFactCloseEvent();
-    void lineMcuTempCheck(int eventid, app_comm_line_diag_t mcuHighTmp);
-    void slot_pSleepOutComp();
-    void screenOutPutEvent(int PicID);
-    void screenOutPutQuitChangedEvent();
-    void didsGetOutPutEvent();
-
-public slots:
-    // ---- Home and navigation ----------------------------------------------------
-    void usmTimer();
-
-public slots:
     // ---- Audio --------------------------------------------------------------
     void slot_appsound_processResult(int eventid, int result);
     void audioResetEvent(int audio_reset_value);
@@ -701,7 +663,22 @@ public slots:
     void remoteFromGetChangedEvent(app_comm_remote_setting_sts_info_t statRemote);
     void remoteFromCallBackChangedEvent(hmi_remote_t* CurrRemote);
 
-public slots:
+    // ---- Display ------------------------------------------------------------
+    void vehicleBrightnessState(int vehicleBrightnessValue, int vehicleBrightnessChangeFlag);
+    void ipcBrightnessState(int ipcBrightnessValue, int ipcBrightnessChangeFlag);
+    void hudBrightnessState(int hudBrightnessValue, int hudBrightnessChangeFlag);
+    void dayNightState(int iDayNightStatus);
+    void mhuSetBrightnessState(int step_offset);
+    void mhuGetBrightnessState(int step_offset);
+    void hudAngleState(int hudAngle);
+    void getBackgroundSlot();
+    void slot_stopbrightnesstimerchanged();
+
+    // ---- Date and time ------------------------------------------------------
+    void systimeVent();
+    void ipcDateTimeErrorEvent();
+    void currentTimeEvent(hmi_set_time_t* currTime);
+
     // ---- Wi-Fi ----------------------------------------------------------------
     void wifiClientStateEvent(int eventid);
     void slot_apListChangedSuccess(station_info_t* apList);
@@ -718,9 +695,24 @@ public slots:
     void wifiClientConnSSIDEvent(QString ssid);
     void disableWifiFlagEvent(int wifiConfig, int wifiAPConfig);
 
-public slots:
+    // ---- Telematics -----------------------------------------------------------
+    void appnetInfoEvent(int eventid, app_net_response_data* data);
+
+    // ---- Line diagnosis -----------------------------------------------------
+    void lineDiagVent(int eventID, int iInfo);
+    void lineDiagFactOpenEvent();
+    void lineDiagFactCloseEvent();
+    void lineMcuTempCheck(int eventid, app_comm_line_diag_t mcuHighTmp);
+    void slot_pSleepOutComp();
+    void screenOutPutEvent(int PicID);
+    void screenOutPutQuitChangedEvent();
+    void didsGetOutPutEvent();
+
     // ---- System status --------------------------------------------------------
     void socHIghTempSlot();
+
+    // ---- Home and navigation ----------------------------------------------------
+    void usmTimer();
 
 signals:
     // ---- Core -------------------------------------------------------------
