@@ -107,6 +107,44 @@ signals:
     void pong();
 };
 
+// The shapes the plug-in's own event paths have, for the structural floors:
+// a queued signal with two int arguments (the sound confirmation), and two
+// queued signals per event, each relayed (the lock notification's two NOTIFY
+// paths of the connection table).
+class ShapedEmitter : public QObject
+{
+    Q_OBJECT
+public slots:
+    void fireTwoInts(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            emit pingTwoInts(i, 0);
+        }
+    }
+    void fireTwice(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            emit pingA();
+            emit pingB(i);
+        }
+    }
+signals:
+    void pingTwoInts(int eventId, int result);
+    void pingA();
+    void pingB(int value);
+};
+
+class ShapedRelay : public QObject
+{
+    Q_OBJECT
+public slots:
+    void onTwoInts(int, int) { emit pong(); }
+    void onA() { emit pong(); }
+    void onB(int) { emit pong(); }
+signals:
+    void pong();
+};
+
 // Connects the controller's `signals` to a countdown of count x signals, runs
 // `start`, and returns the seconds until every emission was seen.
 template <class Start>
@@ -273,6 +311,46 @@ double floorBurst(int count, QString* error)
     thread.quit();
     thread.wait();
     return seconds;
+}
+
+namespace {
+
+double shapedBurst(int count, QString* error, bool twoInts)
+{
+    QThread thread;
+    ShapedEmitter emitter;
+    ShapedRelay relay;
+    emitter.moveToThread(&thread);
+    if (twoInts) {
+        QObject::connect(&emitter, &ShapedEmitter::pingTwoInts, &relay, &ShapedRelay::onTwoInts);
+    } else {
+        QObject::connect(&emitter, &ShapedEmitter::pingA, &relay, &ShapedRelay::onA);
+        QObject::connect(&emitter, &ShapedEmitter::pingB, &relay, &ShapedRelay::onB);
+    }
+    thread.start();
+    // The doubled shape relays two signals per event.
+    const double seconds = timedBurst(
+        &relay, {SIGNAL(pong())}, twoInts ? count : 2 * count,
+        [&](QString*) {
+            return QMetaObject::invokeMethod(&emitter, twoInts ? "fireTwoInts" : "fireTwice",
+                                             Qt::QueuedConnection, Q_ARG(int, count));
+        },
+        error);
+    thread.quit();
+    thread.wait();
+    return seconds;
+}
+
+} // namespace
+
+double floorTwoIntsBurst(int count, QString* error)
+{
+    return shapedBurst(count, error, true);
+}
+
+double floorTwiceBurst(int count, QString* error)
+{
+    return shapedBurst(count, error, false);
 }
 
 // ---- Setter ---------------------------------------------------------------------------

@@ -28,6 +28,10 @@ double soundBurst(int count, QString* error); // sound confirmation of the balan
 // Floor: a QObject on a second thread emits a queued signal `count` times; a
 // receiver on the GUI thread emits a signal for each.
 double floorBurst(int count, QString* error);
+// Structural floors: the same queued relay in the shapes of the plug-in's
+// paths (two int arguments; two relayed signals per event).
+double floorTwoIntsBurst(int count, QString* error);
+double floorTwiceBurst(int count, QString* error);
 
 // ---- Write-through setter (iBackground) -------------------------------------
 void setterChanged();        // writes a value other than the stored one

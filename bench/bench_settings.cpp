@@ -100,6 +100,12 @@ void registerAll()
     manual(RegisterBenchmark("event/sound", [](benchmark::State& s) { burst(s, bench::soundBurst); }), 9);
     manual(RegisterBenchmark("floor/queued_relay", [](benchmark::State& s) { burst(s, bench::floorBurst); }),
            9);
+    manual(RegisterBenchmark("floor/queued_relay_2int",
+                             [](benchmark::State& s) { burst(s, bench::floorTwoIntsBurst); }),
+           9);
+    manual(RegisterBenchmark("floor/queued_relay_x2",
+                             [](benchmark::State& s) { burst(s, bench::floorTwiceBurst); }),
+           9);
 
     timed(RegisterBenchmark("setter/changed", [](benchmark::State& s) {
         for (auto _ : s) {
@@ -196,6 +202,8 @@ int callgrindMain(const char* figure, int count)
     figures["event/lock18"] = burstOf(bench::lockBurst);
     figures["event/sound"] = burstOf(bench::soundBurst);
     figures["floor/queued_relay"] = burstOf(bench::floorBurst);
+    figures["floor/queued_relay_2int"] = burstOf(bench::floorTwoIntsBurst);
+    figures["floor/queued_relay_x2"] = burstOf(bench::floorTwiceBurst);
     const auto repeat = [count](std::function<void(int)> op) {
         return [count, op] {
             for (int i = 0; i < count; ++i) {

@@ -32,6 +32,7 @@ if [ -z "${BENCH_NO_CALLGRIND:-}" ] && command -v valgrind >/dev/null; then
     # figure and the number of runs counted
     figures=(
         "event/lock18 10000" "event/sound 10000" "floor/queued_relay 10000"
+        "floor/queued_relay_2int 10000" "floor/queued_relay_x2 10000"
         "setter/changed 30" "setter/unchanged 200" "floor/durable_write 30"
         "trace/filtered 100000" "floor/empty_call 100000"
         "wifi/rebuild500 5" "floor/model_fill500 5"
@@ -83,6 +84,10 @@ def n(x):
 rows = [
     ("service event 18 -> NOTIFY (per event, burst 100000)", "event/lock18", "floor/queued_relay", 1.5),
     ("sound confirmation -> NOTIFY (per event, burst 100000)", "event/sound", "floor/queued_relay", 1.5),
+    ("  event 18 beside its structural floor (two relayed queued signals per event)", "event/lock18",
+     "floor/queued_relay_x2", 1.5),
+    ("  sound beside its structural floor (queued signal with two int arguments)", "event/sound",
+     "floor/queued_relay_2int", 1.5),
     ("write-through setter, value changed", "setter/changed", "floor/durable_write", 1.2),
     ("write-through setter, value already stored", "setter/unchanged", "floor/durable_write", 0.05),
     ("warm start CreateAppControl -> ready", "start/warm", "floor/qqmlengine", 1.0),
