@@ -97,5 +97,8 @@ SettingsPage {
             }
         }
     }
+    SectionLabel { text: "Power handling" }
+    InfoRow { label: "Disconnected for the sleep"; prop: "iDisconnectwififlag" }
+    InfoRow { label: "Switch to restore"; prop: "iwifiswitchflag" }
     NoteLabel { objectName: "wifiNote"; text: page.note; bad: page.noteBad }
 }
