@@ -98,7 +98,7 @@ SettingsPage {
         }
     }
     SectionLabel { text: "Power handling" }
-    InfoRow { label: "Disconnected for the sleep"; prop: "iDisconnectwififlag" }
-    InfoRow { label: "Switch to restore"; prop: "iwifiswitchflag" }
+    SettingSwitch { label: "Disconnected for the sleep"; prop: "iDisconnectwififlag"; onValue: true; offValue: false }
+    SettingSwitch { label: "Switch to restore"; prop: "iwifiswitchflag"; onValue: true; offValue: false }
     NoteLabel { objectName: "wifiNote"; text: page.note; bad: page.noteBad }
 }
