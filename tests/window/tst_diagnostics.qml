@@ -85,4 +85,24 @@ ScreenTest {
         mouseClick(item(page, "outputQuit"))
         waitEvent("call", "app_common_can_diagnosis_iocontrol_screen_output_quit_resp", "0", m)
     }
+
+    // The line test's Wi-Fi key (request 10) is listed and answered; the key
+    // reaches neither the screen nor the event view, as text or as bytes.
+    function test_wifiKeyRequestKeepsTheKey() {
+        var key = "LineKey-5678"
+        var hex = ""
+        for (var i = 0; i < key.length; ++i)
+            hex += ("0" + key.charCodeAt(i).toString(16)).slice(-2)
+        var m = mark()
+        compare(vehiclePanel.lineTestText(10, key, 1), "")
+        waitEvent("signal", "lineDiagPSWConectWifiInfo", "***", m)
+        tryCompare(item(page, "diagLastRequest"), "text", "connect with a key, code 41", timeout)
+        mouseClick(item(page, "diagPass"))
+        waitEvent("call", "app_common_line_diag_func", "[10,", m)
+        neverShown(key, m)
+        neverShown(hex, m)
+        neverShown(hex.toUpperCase(), m)
+        for (var r = 0; r < page.requests.length; ++r)
+            verify(page.requests[r].indexOf(key) < 0, page.requests[r])
+    }
 }
