@@ -24,9 +24,30 @@ if [ "$headless" = 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]
     echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set, QT_QPA_PLATFORM is not offscreen)." >&2
     echo "run.sh: starting the headless console with the demonstration script sim/demo.jsonl instead;" >&2
     echo "run.sh: traces go to standard error, the console's answers follow here." >&2
+    # The console knows --conf-dir, --plugin and --auto only; the window's own
+    # options (and their values) stay behind.
+    console_args=()
+    while [ "$#" -gt 0 ]; do
+        case "$1" in
+        --conf-dir | --plugin)
+            console_args+=("$1")
+            if [ "$#" -gt 1 ]; then
+                console_args+=("$2")
+                shift
+            fi
+            ;;
+        --conf-dir=* | --plugin=* | --auto) console_args+=("$1") ;;
+        --late | --screenshot | --page | -platform | -style)
+            echo "run.sh: $1${2:+ $2} is for the window only; the console runs without it." >&2
+            if [ "$#" -gt 1 ]; then shift; fi
+            ;;
+        *) echo "run.sh: $1 is for the window only; the console runs without it." >&2 ;;
+        esac
+        shift
+    done
     conf=$(mktemp -d)
     trap 'rm -rf "$conf"' EXIT
-    "$sim" --headless --conf-dir "$conf" "$@" <sim/demo.jsonl 2>/dev/null
+    "$sim" --headless --conf-dir "$conf" ${console_args[@]+"${console_args[@]}"} <sim/demo.jsonl 2>/dev/null
     exit $?
 fi
 exec "$sim" "$@"

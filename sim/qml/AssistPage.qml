@@ -50,7 +50,7 @@ SettingsPage {
             }
         }
     }
-    InfoRow { label: "Pending (EBA / FCW clamp)"; value: page.clampEba + " / " + page.clampFcw }
+    InfoRow { objectName: "assistPending"; label: "Pending (EBA / FCW clamp)"; value: page.clampEba + " / " + page.clampFcw }
     SettingSpin { label: "Assistance page"; prop: "iAssistance"; to: 9 }
     SettingSwitch { label: "Warning acknowledged"; prop: "iWarningYes" }
     NoteLabel { objectName: "assistNote"; text: page.note; bad: page.noteBad }

@@ -9,6 +9,10 @@ SettingsPage {
     property string hardware: ""
     property string productId: ""
     property int battery: 0
+    // The temperature signals are not emitted: the screen reads again.
+    property real socTemperature: 0
+    property real mduTemperature: 0
+    property int pSleepFlag: 0
     property string note: ""
     property bool noteBad: false
     function refresh() {
@@ -18,13 +22,21 @@ SettingsPage {
         hardware = settingCtrl.getHardwareVersion().replace(/\0+$/, "")
         productId = settingCtrl.getKorvanProductID().replace(/\0+$/, "")
         battery = settingCtrl.getBatteryvalue()
+        readTemperatures()
+        pSleepFlag = settingCtrl.getpSleepFlag()
+    }
+    function readTemperatures() {
+        socTemperature = settingCtrl.getSOCTemperature()
+        mduTemperature = settingCtrl.getMDUTemperature()
     }
     Component.onCompleted: refresh()
     Connections {
         target: settingCtrl
         ignoreUnknownSignals: true
         function onResetFactoryFailed() { page.note = "the factory reset failed"; page.noteBad = true }
-        function onMcuHighTmpChange(state) { page.note = "high temperature: " + state; page.noteBad = true }
+        function onMcuHighTmpChange(state) { page.note = "high temperature: " + state; page.noteBad = true; page.readTemperatures() }
+        function onSocTemperatureChanged() { page.readTemperatures() }
+        function onMduTemperatureChanged() { page.readTemperatures() }
     }
 
     SectionLabel { text: "Versions" }
@@ -34,11 +46,13 @@ SettingsPage {
     InfoRow { label: "Battery"; value: page.battery }
     Button { objectName: "refreshInfo"; text: "Read again"; onClicked: page.refresh() }
     SectionLabel { text: "Temperatures" }
-    InfoRow { label: "SOC (°C)"; prop: "dSOCTemperature" }
-    InfoRow { label: "Display (°C)"; prop: "dMDUTemperature" }
+    InfoRow { objectName: "socTemperature"; label: "SOC (°C)"; value: page.socTemperature.toFixed(1) }
+    InfoRow { objectName: "mduTemperature"; label: "Display (°C)"; value: page.mduTemperature.toFixed(1) }
+    Button { objectName: "readTemperatures"; text: "Read the temperatures"; onClicked: page.readTemperatures() }
     SectionLabel { text: "Flags" }
     SettingSwitch { label: "Vehicle reset flag"; prop: "iVehicleResetFlag" }
     SettingSpin { label: "Language"; prop: "iLanguageFlag"; to: 9 }
+    InfoRow { objectName: "pSleepFlag"; label: "Pseudo-sleep flag"; value: page.pSleepFlag }
     SectionLabel { text: "Factory reset" }
     Button {
         objectName: "factoryReset"

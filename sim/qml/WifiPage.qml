@@ -97,5 +97,8 @@ SettingsPage {
             }
         }
     }
+    SectionLabel { text: "Power handling" }
+    SettingSwitch { label: "Disconnected for the sleep"; prop: "iDisconnectwififlag"; onValue: true; offValue: false }
+    SettingSwitch { label: "Switch to restore"; prop: "iwifiswitchflag"; onValue: true; offValue: false }
     NoteLabel { objectName: "wifiNote"; text: page.note; bad: page.noteBad }
 }

@@ -24,4 +24,16 @@ ScreenTest {
         tryCompare(item(page, "systemNote"), "text", "the factory reset failed", timeout)
         compare(vehiclePanel.refuseFactoryReset(false), "")
     }
+
+    // The temperatures are read from the platform when the screen asks.
+    function test_temperaturesRead() {
+        compare(vehiclePanel.displayTemperature(61.5), "")
+        compare(vehiclePanel.socHighTemperature(104.5), "")
+        var m = mark()
+        mouseClick(item(page, "readTemperatures"))
+        waitEvent("call", "app_diag_get_soc_temperature", "", m)
+        waitEvent("call", "app_common_get_mdu_temperature", "", m)
+        tryCompare(item(page, "socTemperature"), "value", "104.5", timeout)
+        tryCompare(item(page, "mduTemperature"), "value", "61.5", timeout)
+    }
 }

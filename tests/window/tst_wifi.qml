@@ -34,4 +34,25 @@ ScreenTest {
         neverShown("wrong-key-9", m)
         neverShown("right-key-1", m)
     }
+
+    // The power-handling flags the screens keep: switched here, kept by the
+    // controller (the restore switch is stored).
+    function test_powerFlags_data() {
+        return [
+            { tag: "disconnected for the sleep", prop: "iDisconnectwififlag", signal: "DisconnectwififlagChanged" },
+            { tag: "switch to restore", prop: "iwifiswitchflag", signal: "WifiswitchflagChanged" }
+        ]
+    }
+    function test_powerFlags(data) {
+        var sw = item(page, data.prop + "Switch")
+        var before = settingCtrl[data.prop]
+        compare(sw.checked, before)
+        for (var i = 0; i < 2; ++i) {
+            var m = mark()
+            mouseClick(sw)
+            waitEvent("signal", data.signal, "", m)
+            tryCompare(settingCtrl, data.prop, i === 0 ? !before : before, timeout)
+            tryCompare(item(page, data.prop + "Value"), "text", String(settingCtrl[data.prop]), timeout)
+        }
+    }
 }
