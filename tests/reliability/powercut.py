@@ -190,7 +190,8 @@ class Console:
 
 
 # ---- What drives each key ---------------------------------------------------------
-# A step is (command, {(file, section, key): new value or ANY}). A driver is a
+# A step is (command, {(file, section, key): new value or ANY}), or
+# (command, function of the files' state giving that map). A driver is a
 # list of steps run in order by one console (a later step may rely on an
 # earlier one, as setFcw on the assistance mode).
 
@@ -249,7 +250,17 @@ def drivers(rng):
     v = b()
     prop("iGpsCaliration", v, {s(SETTING, "m_gpsCalibration"): str(v)})
     v = b()
-    prop("iAM_PM", v, {s(SETTING, "m_ampm"): str(v), s(MINI, "m_ampm", MINI): str(v)})
+
+    # setAMPM writes only a change of the value in memory, which the start-up
+    # reads from hmi_mini_get_data.conf (a kill between the two writes leaves
+    # the files apart until the next change).
+    def ampm(state, v=str(v)):
+        mini = state.get(MINI) or {}
+        if mini.get((MINI, "m_ampm"), "0") == v:
+            return {}
+        return {s(SETTING, "m_ampm"): v, s(MINI, "m_ampm", MINI): v}
+
+    prop("iAM_PM", v, ampm)
     v = b()
     prop("iHourMode", v, {s(SETTING, "m_hourMode"): str(v), s(MINI, "m_hourMode", MINI): str(v)})
     v = rng.randint(1, 12)
@@ -451,6 +462,8 @@ def main():
     console.request({"op": "start"})
     for driver in drivers(rng):
         for command, writes in driver:
+            if callable(writes):
+                writes = writes(read_files(conf_dir))
             console.request(command)
             failures += check_step(read_files(conf_dir), writes)
     console.request({"op": "quit"})
@@ -489,6 +502,8 @@ def main():
                 timer = console.kill_after(rng.uniform(0.0, args.max_delay))
             while True:
                 for command, writes in rng.choice(drivers(rng)):
+                    if callable(writes):
+                        writes = writes(state)
                     inflight = writes
                     console.request(command)
                     now = read_files(conf_dir)
