@@ -460,7 +460,13 @@ def main():
     # every prediction is checked against what the plug-in really writes.
     console = Console(args.sim, conf_dir, log)
     console.request({"op": "start"})
-    for driver in drivers(rng):
+    # Values away from the defaults first: an unchanged value is not written,
+    # and each of the three files must exist after the warm-up.
+    first = [[({"op": "set", "name": "iHourMode", "value": 0},
+               {s(SETTING, "m_hourMode"): "0", s(MINI, "m_hourMode", MINI): "0"})],
+             [({"op": "set", "name": "disConnUsageSwitch", "value": 0}, {s(NET, "status", "AutoDisconnect"): "0"})],
+             [({"op": "set", "name": "iBackground", "value": 2}, {s(SETTING, "m_background"): "2"})]]
+    for driver in first + drivers(rng):
         for command, writes in driver:
             if callable(writes):
                 writes = writes(read_files(conf_dir))
