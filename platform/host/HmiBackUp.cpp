@@ -7,7 +7,7 @@
 // something, so releases of several handles on the same file never lose each
 // other's values. A write goes to a temporary file in the same directory,
 // which is synced and renamed over the file; the directory is synced after
-// the rename.
+// the rename. Leftovers of writes cut short are removed by the next write.
 //
 // Every open and every release still reads the file. What is kept is only the
 // parse: the same bytes always give the same document, so a file whose bytes
@@ -21,9 +21,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -140,22 +142,49 @@ bool syncDirectory(const QString& dir)
     return ok;
 }
 
+// The temporary files of a write are named ".<file>.part-XXXXXX": hidden, and
+// of the accessor's own making, so the leftovers of a write cut short by a
+// power loss can be told apart from anything else in the directory. Every
+// write of a file first removes the leftovers of earlier writes of it (the
+// host writes its files from one process, one write at a time).
+QString partPrefix(const QString& path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral(".") + info.fileName() + QStringLiteral(".part-");
+}
+
+void removeLeftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    QDir dir(info.absolutePath());
+    const QString prefix = partPrefix(path);
+    const QStringList names = dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (name.size() == prefix.size() + 6) { // the six characters of the template
+            dir.remove(name);
+        }
+    }
+}
+
 bool writeAtomically(const QString& path, const QByteArray& content)
 {
-    QSaveFile out(path);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
+    removeLeftovers(path);
+    const QFileInfo info(path);
+    QTemporaryFile out(info.absolutePath() + QLatin1Char('/') + partPrefix(path) + QStringLiteral("XXXXXX"));
+    if (!out.open()) {
         return false;
     }
     if (out.write(content) != content.size() || !out.flush() || ::fsync(out.handle()) != 0) {
-        out.cancelWriting();
+        return false; // the temporary file is removed with `out`
+    }
+    const QByteArray from = QFile::encodeName(out.fileName());
+    const QByteArray to = QFile::encodeName(info.absoluteFilePath());
+    if (::rename(from.constData(), to.constData()) != 0) {
         return false;
     }
-    if (!out.commit()) {
-        return false;
-    }
+    out.setAutoRemove(false); // it is the file now
     // The rename is durable only once the directory entry is on storage.
-    return syncDirectory(QFileInfo(path).absolutePath());
+    return syncDirectory(info.absolutePath());
 }
 
 // ---- Parses kept by content ----------------------------------------------------

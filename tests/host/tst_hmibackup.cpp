@@ -495,10 +495,18 @@ private slots:
             QVERIFY(junk.open(QIODevice::WriteOnly));
             junk.write("[setup]\nm_backgr");
         }
+        QFile ours(m_dir->path() + "/.test.conf.part-Xy12Z9");
+        QVERIFY(ours.open(QIODevice::WriteOnly));
+        ours.write("[setup]\nm_backgr");
+        ours.close();
         QCOMPARE(readInt("setup", "m_background", -1), 5);
         writeString("setup", "m_background", "6");
         QCOMPARE(readInt("setup", "m_background", -1), 6);
         QCOMPARE(wellFormedError(readFile()), QString());
+        // The next write removed the accessor's own leftover, and nothing else.
+        QVERIFY(!QFile::exists(ours.fileName()));
+        QVERIFY(QFile::exists(m_dir->path() + "/test.conf.AbC123"));
+        QVERIFY(QFile::exists(m_dir->path() + "/test.conf.tmp"));
     }
 
     void corruptFiles_data()

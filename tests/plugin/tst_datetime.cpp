@@ -3,10 +3,13 @@
 // end to end through the simulated common service. One controller per
 // process: CTest runs every test function in a process of its own.
 #include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 #include "DisplayTimeFixture.h"
@@ -398,14 +401,31 @@ private slots:
         QCOMPARE(storedSetupInt("m_ampm", "hmi_mini_get_data.conf", "hmi_mini_get_data.conf"), 1);
         QCOMPARE(argsAsInts(callsOf(m_app.commonCalls(), "app_common_set_time_form").value(0)), ints({0}));
 
-        // The same hour mode is written and sent again; the same AM/PM only notifies.
+        // The same hour mode is written and sent again; the same AM/PM writes
+        // no file and notifies.
         m_app.clearSignals();
         m_app.ctrl()->setHourMode(0);
-        writeSetupInt("m_ampm", 0); // so that a write would show
+        const QString path = m_dir.filePath("hmi_setting.conf");
+        const QDateTime before = QFileInfo(path).lastModified();
+        const auto inodeOf = [](const QString& file) {
+            struct stat st
+            {
+            };
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+        };
+        const quint64 inode = inodeOf(path);
         m_app.ctrl()->setAMPM(1);
-        QCOMPARE(storedSetupInt("m_ampm"), 0);
+        QCOMPARE(inodeOf(path), inode);
+        QCOMPARE(QFileInfo(path).lastModified(), before);
         QCOMPARE(callsOf(m_app.commonCalls(), "app_common_set_time_form").size(), 1);
         QCOMPARE(m_app.signalNames(), (QStringList{"hourModeChanged", "ampmChanged"}));
+
+        // Files left apart (a power cut between the two writes) agree again
+        // after the next set of the same value.
+        writeSetupInt("m_ampm", 0);
+        m_app.ctrl()->setAMPM(1);
+        QCOMPARE(storedSetupInt("m_ampm"), 1);
+        QCOMPARE(storedSetupInt("m_ampm", "hmi_mini_get_data.conf", "hmi_mini_get_data.conf"), 1);
     }
 
     void gpsCalibrationSignals()
