@@ -14,7 +14,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(fuzz_ini fuzz_callbacks)
+    targets=(fuzz_ini fuzz_callbacks fuzz_console)
 fi
 
 scripts/deps.sh
@@ -26,7 +26,7 @@ if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*cla
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DSETTINGS_FUZZ=ON -DSETTINGS_BUILD_TESTS=OFF -DSETTINGS_BUILD_SIM=OFF >/dev/null
+    -DSETTINGS_FUZZ=ON -DSETTINGS_BUILD_TESTS=OFF -DSETTINGS_BUILD_SIM=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
@@ -48,10 +48,11 @@ max_len() {
 # memory of its own that LeakSanitizer does not scan, so the leak check after
 # single inputs reports blocks that only the engine still references; the
 # check at the end of the run (detect_leaks in ASAN_OPTIONS) stays on and
-# reports what is lost for good.
+# reports what is lost for good. fuzz_console runs the same plug-in under the
+# same engine.
 extra_options() {
     case "$1" in
-    fuzz_callbacks) echo -detect_leaks=0 ;;
+    fuzz_callbacks | fuzz_console) echo -detect_leaks=0 ;;
     esac
 }
 

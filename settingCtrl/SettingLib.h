@@ -408,6 +408,7 @@ public:
     //      wrapper; atomics because registration may run on the process
     //      manager's or the Wi-Fi registration thread) ---------------------
     std::atomic<int> m_brightness{0};           // 1 while a brightness change waits for its confirmation
+    std::atomic<int> m_brightnessEchoes{0};     // user writes of the vehicle level whose echo is still due
     int m_brightnessValue = 7;                  // last brightness value sent
     app_net_response_data* m_pData = nullptr;   // telematics response record
     std::atomic<wifi_net_t> m_wifiNet{nullptr}; // network manager handle

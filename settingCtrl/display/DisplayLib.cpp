@@ -128,6 +128,7 @@ void CSettingLib::setBrightness(int iBrightness, int iDayNightStatus)
     }
     // The window opens before the request leaves: the echo may come back on
     // the service thread before this call returns.
+    m_brightnessEchoes.fetch_add(1);
     m_brightness.store(1);
     m_brightnessValue = iBrightness;
     sendDimming(handle, iDayNightStatus ? kVehicleUnchanged : iBrightness,
@@ -242,6 +243,7 @@ void CSettingLib::brightnessSlot()
 {
     zel_debug_log(2002, 8, "%s, m_brightness = %d \n", "CSettingLib::brightnessSlot()", m_brightness.load());
     m_brightness.store(0);
+    m_brightnessEchoes.store(0);
     m_brightnessTimer->stop();
 }
 
@@ -330,10 +332,16 @@ void CSettingLib::notifyAppCommonDimmingVehicleCallBack(app_comm_dimming_mhu_cal
         }
     }
 
-    // The echo of a pending user change ends its window.
-    int pending = 1;
-    if (m_brightness.compare_exchange_strong(pending, 0)) {
-        emit stop_brightnesstimerchanged();
+    // The echo of a pending user change ends its window; after several quick
+    // writes (a slider drag) only the echo of the last one does. Writing an
+    // earlier echo back would undo the newer level, and its own echo would
+    // then be written back in turn: the levels would chase each other for good.
+    if (m_brightness.load() == 1 && m_brightnessEchoes.fetch_sub(1) <= 1) {
+        m_brightnessEchoes.store(0);
+        int pending = 1;
+        if (m_brightness.compare_exchange_strong(pending, 0)) {
+            emit stop_brightnesstimerchanged();
+        }
     }
 
     logDimming(where, dimming);
