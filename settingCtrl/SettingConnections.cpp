@@ -3,8 +3,6 @@
 // which controller slot, and which are relayed to QML unchanged.
 #include "SettingConnections.h"
 
-#include <QMetaMethod>
-#include <QMetaObject>
 #include <QThread>
 #include <QTimer>
 
@@ -162,17 +160,6 @@ const Row kRows[] = {
 
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == kConnectionCount, "one row per connection");
 
-// SIGNAL()/SLOT() texts carry a one-character code in front of the signature.
-bool hasMethod(const QObject* object, const char* coded)
-{
-    const QByteArray signature = QMetaObject::normalizedSignature(coded + 1);
-    const QMetaObject* meta = object->metaObject();
-    if (coded[0] == '2') {
-        return meta->indexOfSignal(signature.constData()) >= 0;
-    }
-    return meta->indexOfMethod(signature.constData()) >= 0;
-}
-
 } // namespace
 
 std::atomic<int> g_failedConnections{0};
@@ -205,14 +192,7 @@ void connectRows(const Endpoints& ends, int first, int last)
         }
         QObject* sender = object(row.sender);
         QObject* receiver = object(row.receiver);
-        // A row whose ends are missing is reported once, without Qt's warning.
-        if (!sender || !receiver || !hasMethod(sender, row.signal) || !hasMethod(receiver, row.member)) {
-            ++g_failedConnections;
-            app_errorlog_output("HMI", "LOG_ERR", "%s, connection %d = %d\n", "CSettingCtrl::CSettingCtrl()",
-                                row.number, 0);
-            continue;
-        }
-        if (!QObject::connect(sender, row.signal, receiver, row.member, row.type)) {
+        if (!sender || !receiver || !QObject::connect(sender, row.signal, receiver, row.member, row.type)) {
             ++g_failedConnections;
             app_errorlog_output("HMI", "LOG_ERR", "%s, connection %d = %d\n", "CSettingCtrl::CSettingCtrl()",
                                 row.number, 0);

@@ -366,19 +366,30 @@ QJsonObject Console::opDestroy(const QJsonObject&)
 
 // ---- Controller -------------------------------------------------------------
 
+bool Console::findProperty(const QString& name, QObject** object, QMetaProperty* property, QString* error)
+{
+    *object = controller(error);
+    if (!*object)
+        return false;
+    const QMetaObject* meta = (*object)->metaObject();
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    if (index < 0 || name.isEmpty()) {
+        *error = QStringLiteral("unknown property \"%1\"").arg(clip(name));
+        return false;
+    }
+    *property = meta->property(index);
+    return true;
+}
+
 QJsonObject Console::opGet(const QJsonObject& r)
 {
     QString error, name;
     if (!needString(r, QStringLiteral("name"), &name, &error))
         return fail(error);
-    QObject* object = controller(&error);
-    if (!object)
+    QObject* object = nullptr;
+    QMetaProperty p;
+    if (!findProperty(name, &object, &p, &error))
         return fail(error);
-    const QMetaObject* meta = object->metaObject();
-    const int index = meta->indexOfProperty(name.toLatin1().constData());
-    if (index < 0 || name.isEmpty())
-        return fail(QStringLiteral("unknown property \"%1\"").arg(clip(name)));
-    const QMetaProperty p = meta->property(index);
     if (!p.isReadable())
         return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
     QJsonObject answer = ok();
@@ -393,14 +404,10 @@ QJsonObject Console::opSet(const QJsonObject& r)
         return fail(error);
     if (!r.contains(QStringLiteral("value")))
         return fail(QStringLiteral("missing field \"value\""));
-    QObject* object = controller(&error);
-    if (!object)
+    QObject* object = nullptr;
+    QMetaProperty p;
+    if (!findProperty(name, &object, &p, &error))
         return fail(error);
-    const QMetaObject* meta = object->metaObject();
-    const int index = meta->indexOfProperty(name.toLatin1().constData());
-    if (index < 0 || name.isEmpty())
-        return fail(QStringLiteral("unknown property \"%1\"").arg(clip(name)));
-    const QMetaProperty p = meta->property(index);
     if (!p.isWritable())
         return fail(QStringLiteral("property \"%1\" is read-only").arg(name));
     MetaValue value;
@@ -561,14 +568,10 @@ QJsonObject Console::opModel(const QJsonObject& r)
     QString error, name;
     if (!needString(r, QStringLiteral("name"), &name, &error))
         return fail(error);
-    QObject* object = controller(&error);
-    if (!object)
+    QObject* object = nullptr;
+    QMetaProperty p;
+    if (!findProperty(name, &object, &p, &error))
         return fail(error);
-    const QMetaObject* meta = object->metaObject();
-    const int index = meta->indexOfProperty(name.toLatin1().constData());
-    if (index < 0 || name.isEmpty())
-        return fail(QStringLiteral("unknown property \"%1\"").arg(clip(name)));
-    const QMetaProperty p = meta->property(index);
     if (!p.isReadable())
         return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
     const QVariant v = p.read(object);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QString>
@@ -69,6 +70,10 @@ private:
     QJsonObject opFunctions(const QJsonObject& r);
     QJsonObject opReset(const QJsonObject& r);
     QJsonObject opVehicle(const QJsonObject& r);
+
+    // The controller's property `name`; error text when there is no
+    // controller or no such property.
+    bool findProperty(const QString& name, QObject** object, QMetaProperty* property, QString* error);
     QJsonObject opDescribe(const QJsonObject& r);
 
     QObject* controller(QString* error) const;
