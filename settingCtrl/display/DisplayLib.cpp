@@ -317,13 +317,23 @@ void CSettingLib::notifyAppCommonDimmingVehicleCallBack(app_comm_dimming_mhu_cal
     }
 
     // A vehicle level changed elsewhere is written back, unless the user's own
-    // change is pending or a factory reset runs.
+    // change is pending or a factory reset runs. Two changes made quickly
+    // elsewhere arrive as two notifications; by the time the first is handled
+    // the service already holds the second level, and writing the first back
+    // would undo it (and, echoed, start the two levels chasing each other).
+    // So only a level the service still holds is written back: a stale one is
+    // followed by the notification of the newer level, which is.
     app_common_handle_t handle = m_AppCommon.load();
     if (!handle) {
         logMissingHandle(where);
     } else if (m_vehicleResetState.load() == 0 && m_brightness.load() == 0 &&
                (dimming.dimmingVehicleDarkoffChange == 1 || dimming.dimmingVehicleDarkonChange == 1)) {
-        if (light == 1) {
+        const app_comm_dimming_setting_t held = queryDimming(handle);
+        const int notified = light == 1 ? v1 : v0;
+        const int current = light == 1 ? held.dimmingVehicleDarkon : held.dimmingVehicleDarkoff;
+        if (notified != current) {
+            zel_debug_log(2002, 8, "%s, stale level = %d,current = %d\n", where, notified, current);
+        } else if (light == 1) {
             sendDimming(handle, kVehicleUnchanged, vehicleLevelInRange(v1) ? v1 : 4, kOffsetUnchanged,
                         kOffsetUnchanged, kOffsetUnchanged, kOffsetUnchanged);
         } else {

@@ -203,7 +203,10 @@ private slots:
         for (auto it = storedKeys.constBegin(); it != storedKeys.constEnd(); ++it) {
             before.insert(it.key(), storedSetupInt(it.key().toLatin1().constData()));
         }
-        answerDayNight(serviceDayNight);
+        // The service holds the levels it reports.
+        const auto* reported = reinterpret_cast<const app_comm_dimming_mhu_callback_t*>(record.constData());
+        answerDayNight(serviceDayNight, reported->dimming_vehicle_ipc_darkoff,
+                       reported->dimming_vehicle_ipc_darkon);
         m_app.inject(APP_COMM_EVT_DIMMING, {record});
 
         QCOMPARE(m_app.signalNames(), expectedSignals);
@@ -247,6 +250,7 @@ private slots:
         QCOMPARE(m_app.ctrl()->property("iBrightness").toInt(), 9);
 
         // The window is closed: a change made elsewhere is written back once.
+        answerDayNight(1, 7, 11);
         m_app.inject(APP_COMM_EVT_DIMMING, {dimming(7, 11, 7, 7, 7, 7, 1, night)});
         QCOMPARE(dimmingSets(m_app.commonCalls()), QList<QVariantList>{ints({16, 11, 15, 15, 15, 15})});
     }
@@ -267,6 +271,7 @@ private slots:
         QVERIFY(m_app.log().traces(2002).contains("CSettingLib::brightnessSlot(), m_brightness = 1 "));
 
         // A late report is now a change made elsewhere.
+        answerDayNight(0, 5);
         Flags day;
         day.vOff = 1;
         m_app.inject(APP_COMM_EVT_DIMMING, {dimming(5, 4, 7, 7, 7, 7, 0, day)});
@@ -300,19 +305,68 @@ private slots:
         QCOMPARE(m_app.lib()->m_brightness.load(), 0);
     }
 
-    // A level changed elsewhere is written back; the automatic service then
-    // reports the written value once more and the loop ends there.
+    // A level changed elsewhere is written back once; the service already
+    // holds it, so nothing changes and nothing more is reported.
     void writeBackSettlesWithAutomaticService()
     {
-        answerDayNight(1);
+        answerDayNight(1, 7, 9);
         simsvc::setAutoMode(Service::Common, true);
         Flags night;
         night.vOn = 1;
         m_app.inject(APP_COMM_EVT_DIMMING, {dimming(7, 9, 7, 7, 7, 7, 1, night)});
         testhost::settle(6);
-        QCOMPARE(dimmingSets(m_app.commonCalls()),
-                 (QList<QVariantList>{ints({16, 9, 15, 15, 15, 15}), ints({16, 9, 15, 15, 15, 15})}));
+        QCOMPARE(dimmingSets(m_app.commonCalls()), QList<QVariantList>{ints({16, 9, 15, 15, 15, 15})});
         QCOMPARE(storedSetupInt("m_dimmingVehicleDarkon"), 9);
+    }
+
+    // Two quick changes made elsewhere: when the first report is handled the
+    // service already holds the second level. Writing the first back would
+    // undo the newer level, and with a service that reports every change the
+    // two would chase each other for good. Only the level the service holds
+    // is written back, and everything comes to rest on it.
+    void staleVehicleLevelIsNotWrittenBack_data()
+    {
+        QTest::addColumn<int>("light");
+        QTest::addColumn<QList<int>>("levels");
+        QTest::newRow("day, two") << 0 << QList<int>{3, 9};
+        QTest::newRow("night, three") << 1 << QList<int>{2, 12, 6};
+        QTest::newRow("day, back to the first") << 0 << QList<int>{5, 10, 5};
+    }
+
+    void staleVehicleLevelIsNotWrittenBack()
+    {
+        QFETCH(int, light);
+        QFETCH(QList<int>, levels);
+        const int last = levels.last();
+        answerDayNight(light, light ? 7 : last, light ? last : 4);
+        simsvc::setAutoMode(Service::Common, true);
+        Flags changed;
+        changed.vOff = light ? 0 : 1;
+        changed.vOn = light ? 1 : 0;
+        // The vehicle side has moved on to the last level while its reports
+        // are still queued on the service thread.
+        for (int level : levels) {
+            const QVariantList args{
+                dimming(light ? 7 : level, light ? level : 4, 7, 7, 7, 7, light, changed)};
+            QCOMPARE(simsvc::injectBurst(Service::Common, QString::number(APP_COMM_EVT_DIMMING), args, 1),
+                     QString());
+        }
+        for (int round = 0; round < 100 && !simsvc::idle(); ++round)
+            testhost::settle(1);
+        testhost::settle();
+        QVERIFY2(simsvc::idle(), "the service did not come to rest");
+
+        // Each report of the level the service holds is written back once;
+        // the service already holds it, so none of them is reported again.
+        QList<QVariantList> expected;
+        for (int level : levels) {
+            if (level == last)
+                expected.append(light ? ints({16, last, 15, 15, 15, 15}) : ints({last, 16, 15, 15, 15, 15}));
+        }
+        QCOMPARE(dimmingSets(m_app.commonCalls()), expected);
+        QCOMPARE(storedSetupInt(light ? "m_dimmingVehicleDarkon" : "m_dimmingVehicleDarkoff"), last);
+        QCOMPARE(m_app.lib()->getBrightness(light), last);
+        QVERIFY(m_app.log().traces(2002).filter("stale level = ").size() >= 1);
     }
 
     // ---- Day/night is asked from the service at every read.

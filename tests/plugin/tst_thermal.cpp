@@ -208,7 +208,7 @@ private slots:
     {
         QFETCH(int, resetFlag);
         QFETCH(bool, quiet);
-        displaytime::answerDayNight(0);
+        displaytime::answerDayNight(0, 11);
         QVERIFY(m_app.ctrl()->setProperty("iVehicleResetFlag", 1));
         if (resetFlag != 1) {
             QVERIFY(m_app.ctrl()->setProperty("iVehicleResetFlag", resetFlag));

@@ -153,20 +153,4 @@ inline std::vector<Target> registeredTargets()
     return out;
 }
 
-// Known fault, left out of the storm until it is mended: the plug-in writes
-// a vehicle level reported by a dimming notification back to the service,
-// and the service reports every change it makes. With two such notifications
-// of different levels in flight (two changes made quickly elsewhere), each
-// write-back undoes the newer level and the two levels chase each other for
-// good. The storm's notifications therefore carry no vehicle-level change.
-inline void withoutVehicleLevelChange(QVariantList* args)
-{
-    QByteArray record = args->at(0).toByteArray();
-    if (record.size() < int(sizeof(app_comm_dimming_mhu_callback_t)))
-        return;
-    record[int(offsetof(app_comm_dimming_mhu_callback_t, dimmingVehicleDarkoffChange))] = 0;
-    record[int(offsetof(app_comm_dimming_mhu_callback_t, dimmingVehicleDarkonChange))] = 0;
-    (*args)[0] = record;
-}
-
 } // namespace storm

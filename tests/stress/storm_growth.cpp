@@ -126,15 +126,12 @@ int main(int argc, char** argv)
         return 2;
     // Fixed payload variants per callback, the same in every run.
     Payloads payloads(20261222u);
-    const QString dimmingEvent = QString::number(APP_COMM_EVT_DIMMING);
     std::vector<std::vector<QVariantList>> variants(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
         for (int v = 0; v < kVariants; ++v) {
             QVariantList args;
             for (const ArgType& type : targets[i].types)
                 args << payloads.argument(type);
-            if (targets[i].service == Service::Common && targets[i].event == dimmingEvent)
-                withoutVehicleLevelChange(&args);
             variants[i].push_back(args);
         }
     }

@@ -218,7 +218,6 @@ void TestStorm::storm()
     const std::vector<Target> targets = registeredTargets();
     QVERIFY(targets.size() > 10);
 
-    const QString dimmingEvent = QString::number(APP_COMM_EVT_DIMMING);
     std::atomic<bool> stop{false};
     std::atomic<qint64> events{0};
     std::vector<std::atomic<qint64>> perTarget(targets.size());
@@ -235,8 +234,6 @@ void TestStorm::storm()
                 QVariantList args;
                 for (const ArgType& type : target.types)
                     args << p.argument(type);
-                if (target.service == Service::Common && target.event == dimmingEvent)
-                    withoutVehicleLevelChange(&args);
                 QString error;
                 qint64 n = 1;
                 if (target.burstable && p.below(8) == 0) {
