@@ -12,7 +12,8 @@
 // Every open and every release still reads the file. What is kept is only the
 // parse: the same bytes always give the same document, so a file whose bytes
 // are those of its last parse, and a default content after its first use,
-// are copied from the parse kept instead of parsed again.
+// are copied from the parse kept instead of parsed again. A write keeps the
+// document it wrote as the parse of the bytes it wrote.
 #include "hmi/HmiBackUp.h"
 
 #include "IniDocument.h"
@@ -24,12 +25,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -38,7 +43,7 @@ struct _io_conf_inst_t
 {
     QString fileName;
     QString path;
-    hmiini::Document defaults;
+    std::shared_ptr<const hmiini::Document> defaults; // shared by the handles of one content
     hmiini::Document file;
     bool readOnly = false; // the file exists but could not be read: never overwrite it
     struct Change
@@ -120,13 +125,18 @@ const hmiini::Line* lookup(const _io_conf_inst_t* inst, const char* section, con
     const QByteArray s(section);
     const QByteArray k(key);
     const hmiini::Line* line = inst->file.find(s, k);
-    return line ? line : inst->defaults.find(s, k);
+    return line ? line : inst->defaults->find(s, k);
 }
 
 bool ensureDirectory(const QString& dir)
 {
     if (dir.isEmpty()) {
         return false;
+    }
+    // Almost always there already: one stat, and the slow way only when not.
+    struct stat st;
+    if (::stat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        return true;
     }
     return QDir().mkpath(dir);
 }
@@ -156,14 +166,29 @@ QString partPrefix(const QString& path)
 void removeLeftovers(const QString& path)
 {
     const QFileInfo info(path);
-    QDir dir(info.absolutePath());
-    const QString prefix = partPrefix(path);
-    const QStringList names = dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names) {
-        if (name.size() == prefix.size() + 6) { // the six characters of the template
-            dir.remove(name);
+    const QByteArray dirName = QFile::encodeName(info.absolutePath());
+    const QByteArray prefix = QFile::encodeName(partPrefix(path));
+    DIR* dir = ::opendir(dirName.constData());
+    if (!dir) {
+        return;
+    }
+    std::vector<QByteArray> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        const size_t length = std::strlen(entry->d_name);
+        // The six characters of the template follow the prefix.
+        if (length == size_t(prefix.size()) + 6 &&
+            std::memcmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0) {
+            leftovers.emplace_back(entry->d_name);
         }
     }
+    const int fd = ::dirfd(dir);
+    for (const QByteArray& name : leftovers) {
+        struct stat st;
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            ::unlinkat(fd, name.constData(), 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 bool writeAtomically(const QString& path, const QByteArray& content)
@@ -213,7 +238,7 @@ ParseStore& parseStore()
     return *store;
 }
 
-hmiini::Document parsedDefaults(const char* content)
+std::shared_ptr<const hmiini::Document> parsedDefaults(const char* content)
 {
     const QByteArray bytes(content ? content : "");
     ParseStore& store = parseStore();
@@ -221,7 +246,7 @@ hmiini::Document parsedDefaults(const char* content)
         std::lock_guard<std::mutex> lock(store.mutex);
         for (const KeptParse& kept : store.defaults) {
             if (kept.bytes == bytes) {
-                return *kept.document;
+                return kept.document;
             }
         }
     }
@@ -230,30 +255,70 @@ hmiini::Document parsedDefaults(const char* content)
     if (store.defaults.size() < kKeptDefaults) {
         store.defaults.push_back({bytes, document});
     }
-    return *document;
+    return document;
+}
+
+void keepParse(const QString& path, const QByteArray& bytes, std::shared_ptr<const hmiini::Document> document)
+{
+    ParseStore& store = parseStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    if (store.files.size() >= kKeptFiles && !store.files.contains(path)) {
+        store.files.clear();
+    }
+    store.files.insert(path, {bytes, std::move(document)});
 }
 
 // What Document::load() gives for `path`, from the kept parse when the file
 // holds the same bytes as at its last parse.
 hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
         *out = hmiini::Document();
-        return hmiini::Document::LoadResult::Missing;
+        return missing ? hmiini::Document::LoadResult::Missing : hmiini::Document::LoadResult::Unreadable;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Sized for the file as it stands, one byte more telling that it grew; at
+    // most one byte more than is kept, which tells a larger file.
+    struct stat st;
+    const qint64 size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? qint64(st.st_size) : 0;
+    QByteArray bytes(int(std::min(size, kKeptFileBytes) + 1), Qt::Uninitialized);
+    qint64 got = 0;
+    bool failed = false;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > kKeptFileBytes) {
+                break;
+            }
+            bytes.resize(int(kKeptFileBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            failed = true;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    if (failed) {
         *out = hmiini::Document();
         return hmiini::Document::LoadResult::Unreadable;
     }
-    const QByteArray bytes = file.read(kKeptFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *out = hmiini::Document();
-        return hmiini::Document::LoadResult::Unreadable;
-    }
-    if (bytes.size() > kKeptFileBytes) {
-        file.close();
+    if (got > kKeptFileBytes) {
         return out->load(path);
+    }
+    bytes.truncate(int(got));
+    if (bytes.capacity() > 2 * bytes.size() + 64) {
+        bytes.squeeze(); // the file shrank while it was read: keep no slack
     }
     ParseStore& store = parseStore();
     {
@@ -266,11 +331,7 @@ hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out
     }
     auto document = std::make_shared<const hmiini::Document>(hmiini::Document::fromBytes(bytes, true));
     *out = *document;
-    std::lock_guard<std::mutex> lock(store.mutex);
-    if (store.files.size() >= kKeptFiles && !store.files.contains(path)) {
-        store.files.clear();
-    }
-    store.files.insert(path, {bytes, document});
+    keepParse(path, bytes, std::move(document));
     return hmiini::Document::LoadResult::Loaded;
 }
 
@@ -348,7 +409,7 @@ int CHmiBackUp::openConfigFile(_io_conf_inst_t** inst, const char* fileName, con
         break;
     case hmiini::Document::LoadResult::Missing:
         // A first write produces the default content with the changed values.
-        handle->file = handle->defaults;
+        handle->file = *handle->defaults;
         break;
     case hmiini::Document::LoadResult::Unreadable:
         app_errorlog_output("HMI", "LOG_ERR", "%s, cannot read %s\n", "CHmiBackUp::openConfigFile()",
@@ -444,7 +505,7 @@ int CHmiBackUp::setStringValue(_io_conf_inst_t* inst, const char* section, const
     if (current && current->value == v) {
         return 0;
     }
-    inst->file.setValue(s, k, v, &inst->defaults);
+    inst->file.setValue(s, k, v, inst->defaults.get());
     for (auto& change : inst->changes) {
         if (change.section == s && change.key == k) {
             change.value = v;
@@ -476,26 +537,33 @@ int CHmiBackUp::ConfigFileRelease(_io_conf_inst_t* inst)
             result = -1;
         } else {
             if (loaded == hmiini::Document::LoadResult::Missing) {
-                current = inst->defaults;
+                current = *inst->defaults;
             }
             bool changed = false;
             for (const auto& change : inst->changes) {
                 const hmiini::Line* line = current.find(change.section, change.key);
                 if (!line) {
-                    line = inst->defaults.find(change.section, change.key);
+                    line = inst->defaults->find(change.section, change.key);
                 }
                 if (line && line->value == change.value) {
                     continue;
                 }
-                changed |= current.setValue(change.section, change.key, change.value, &inst->defaults);
+                changed |= current.setValue(change.section, change.key, change.value, inst->defaults.get());
             }
             if (changed) {
                 const QString dir = QFileInfo(inst->path).absolutePath();
-                if (!ensureDirectory(dir) || !writeAtomically(inst->path, current.serialize())) {
+                const QByteArray content = current.serialize();
+                if (!ensureDirectory(dir) || !writeAtomically(inst->path, content)) {
                     app_errorlog_output("HMI", "LOG_ERR", "%s, writing %s failed\n",
                                         "CHmiBackUp::ConfigFileRelease()",
                                         inst->fileName.toUtf8().constData());
                     result = -1;
+                } else if (content.size() <= kKeptFileBytes) {
+                    // The next open reads these bytes: what they parse to is
+                    // the document just written, once compacted.
+                    current.compact();
+                    keepParse(inst->path, content,
+                              std::make_shared<const hmiini::Document>(std::move(current)));
                 }
             }
         }

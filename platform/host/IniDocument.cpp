@@ -325,7 +325,14 @@ void Document::addLine(QByteArray raw, bool overlong)
             line.value = unescapeValue(line.rawValue);
             line.rebuild = !isCleanText(line.rawValue);
             if (line.rebuild) {
-                line.rawValue = escapeValue(line.value);
+                // Escaped, a value of many control bytes can grow past what a
+                // reader accepts: such a line is written back as it was read.
+                const QByteArray escaped = escapeValue(line.value);
+                if (line.head.size() + escaped.size() + line.tail.size() <= kMaxLineBytes) {
+                    line.rawValue = escaped;
+                } else {
+                    line.rebuild = false;
+                }
             }
         }
     }
@@ -348,11 +355,13 @@ QByteArray Document::indexKey(const QByteArray& section, const QByteArray& key)
 void Document::rebuildIndex()
 {
     m_index.clear();
+    m_index.reserve(static_cast<int>(m_lines.size()));
     for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
-        const Line& line = m_lines[static_cast<size_t>(i)];
+        Line& line = m_lines[static_cast<size_t>(i)];
         if (line.kind == Line::Key) {
             const QByteArray k = indexKey(line.section, line.key);
-            if (!m_index.contains(k)) {
+            line.shadowed = m_index.contains(k);
+            if (!line.shadowed) {
                 m_index.insert(k, i);
             }
         }
@@ -460,17 +469,60 @@ bool Document::setValue(const QByteArray& section, const QByteArray& key, const 
     return true;
 }
 
+void Document::compact()
+{
+    std::vector<Line> kept;
+    kept.reserve(m_lines.size());
+    bool moved = false;
+    int dropped = 0;
+    for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
+        Line& line = m_lines[static_cast<size_t>(i)];
+        if (line.kind == Line::Dropped || line.kind == Line::BadSection ||
+            (line.kind == Line::Key && line.shadowed)) {
+            moved = true; // not written: a parse of the file will not see it
+            continue;
+        }
+        if (line.rebuild) {
+            // Read back in its section, as a parse of the written line would.
+            Document scratch;
+            scratch.m_currentSection = line.section;
+            QByteArray text;
+            if (line.kind == Line::Key) {
+                text = line.head + line.rawValue + line.tail;
+            } else {
+                text = "[" + line.section + "]";
+            }
+            scratch.addLine(text, false);
+            Line& reread = scratch.m_lines.back();
+            moved |= reread.kind != line.kind;
+            dropped += scratch.m_dropped;
+            line = std::move(reread);
+        }
+        kept.push_back(std::move(line));
+    }
+    m_lines = std::move(kept);
+    m_dropped = dropped;
+    m_truncated = false;
+    if (moved) {
+        rebuildIndex();
+    }
+}
+
 QByteArray Document::serialize() const
 {
+    int size = 0;
+    for (const Line& line : m_lines) {
+        size += line.raw.size() + line.head.size() + line.rawValue.size() + line.tail.size() + 3;
+    }
     QByteArray out;
-    for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
-        const Line& line = m_lines[static_cast<size_t>(i)];
+    out.reserve(size);
+    for (const Line& line : m_lines) {
         switch (line.kind) {
         case Line::Dropped:
         case Line::BadSection:
             continue;
         case Line::Key:
-            if (m_index.value(indexKey(line.section, line.key), -1) != i) {
+            if (line.shadowed) {
                 continue; // a later duplicate
             }
             if (line.rebuild) {

@@ -56,11 +56,12 @@ struct Line
     QByteArray raw;     // the line as read (no line end)
     QByteArray section; // Section: its name; Key: the section it belongs to
     QByteArray key;
-    QByteArray head;      // Key: everything before the value ("  key = ")
-    QByteArray rawValue;  // Key: the value as written in the file (escaped)
-    QByteArray tail;      // Key: whitespace after the value
-    QByteArray value;     // Key: the value, unescaped
-    bool rebuild = false; // write head + rawValue + tail (or "[section]") instead of raw
+    QByteArray head;       // Key: everything before the value ("  key = ")
+    QByteArray rawValue;   // Key: the value as written in the file (escaped)
+    QByteArray tail;       // Key: whitespace after the value
+    QByteArray value;      // Key: the value, unescaped
+    bool rebuild = false;  // write head + rawValue + tail (or "[section]") instead of raw
+    bool shadowed = false; // Key: a later duplicate, neither read nor written
 };
 
 class Document
@@ -90,6 +91,11 @@ public:
                   const Document* layout);
 
     QByteArray serialize() const;
+
+    // Makes the document what parsing its serialize() would give, without
+    // parsing it all again: what is not written goes, and the lines that a
+    // write rebuilds are read back as they will stand in the file.
+    void compact();
 
     int droppedLines() const { return m_dropped; }
     bool truncated() const { return m_truncated; }
