@@ -381,17 +381,26 @@ bool Console::findProperty(const QString& name, QObject** object, QMetaProperty*
     return true;
 }
 
+bool Console::readableProperty(const QJsonObject& r, QObject** object, QMetaProperty* property,
+                               QString* error)
+{
+    QString name;
+    if (!needString(r, QStringLiteral("name"), &name, error) || !findProperty(name, object, property, error))
+        return false;
+    if (!property->isReadable()) {
+        *error = QStringLiteral("property \"%1\" is write-only").arg(name);
+        return false;
+    }
+    return true;
+}
+
 QJsonObject Console::opGet(const QJsonObject& r)
 {
-    QString error, name;
-    if (!needString(r, QStringLiteral("name"), &name, &error))
-        return fail(error);
+    QString error;
     QObject* object = nullptr;
     QMetaProperty p;
-    if (!findProperty(name, &object, &p, &error))
+    if (!readableProperty(r, &object, &p, &error))
         return fail(error);
-    if (!p.isReadable())
-        return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
     QJsonObject answer = ok();
     answer.insert(QStringLiteral("value"), propertyValue(object, p));
     return answer;
@@ -565,19 +574,15 @@ QJsonObject Console::opSignals(const QJsonObject&)
 
 QJsonObject Console::opModel(const QJsonObject& r)
 {
-    QString error, name;
-    if (!needString(r, QStringLiteral("name"), &name, &error))
-        return fail(error);
+    QString error;
     QObject* object = nullptr;
     QMetaProperty p;
-    if (!findProperty(name, &object, &p, &error))
+    if (!readableProperty(r, &object, &p, &error))
         return fail(error);
-    if (!p.isReadable())
-        return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
     const QVariant v = p.read(object);
     auto* model = qobject_cast<CListModel*>(v.value<QObject*>());
     if (!model)
-        return fail(QStringLiteral("property \"%1\" is not a list model").arg(name));
+        return fail(QStringLiteral("property \"%1\" is not a list model").arg(QString::fromLatin1(p.name())));
     QJsonArray rows;
     for (int row = 0; row < model->rowCount(); ++row) {
         QJsonArray columns;

@@ -74,6 +74,8 @@ private:
     // The controller's property `name`; error text when there is no
     // controller or no such property.
     bool findProperty(const QString& name, QObject** object, QMetaProperty* property, QString* error);
+    // The readable property named by the request's "name".
+    bool readableProperty(const QJsonObject& r, QObject** object, QMetaProperty* property, QString* error);
     QJsonObject opDescribe(const QJsonObject& r);
 
     QObject* controller(QString* error) const;
