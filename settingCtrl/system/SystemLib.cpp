@@ -2,6 +2,7 @@
 // battery, the factory reset and the reset and update flags.
 #include <QByteArray>
 
+#include "CommonCall.h"
 #include "SettingCallbacks.h"
 #include "SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -70,17 +71,9 @@ QString CSettingLib::getKorvanProductID()
 
 int CSettingLib::getBatteryvalue()
 {
-    int value = 0;
-    zel_debug_log(2011, 8, "%s%d\n", "### battery = ", value);
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getBatteryvalue()", 0);
-        return value;
-    }
-    zel_debug_log(2011, 2, "%s, value = %d\n", "app_common_get_car_battery()", value);
-    app_common_get_car_battery(handle, &value);
-    zel_debug_log(2011, 4, "%s, value = %d\n", "app_common_get_car_battery()", value);
-    return value;
+    zel_debug_log(2011, 8, "%s%d\n", "### battery = ", 0);
+    return commoncall::get(m_AppCommon.load(), app_common_get_car_battery, 0, "getBatteryvalue()",
+                           "%s, value = %d\n", "app_common_get_car_battery()");
 }
 
 void CSettingLib::setVehicleResetFlag(int iVehicleResetFlag)

@@ -1,5 +1,6 @@
 // Telematics bridge: the telematics service's requests, the translation of its
 // answers into telematics events, and the T-Box options of the common service.
+#include "../CommonCall.h"
 #include "../SettingLib.h"
 
 #include <cstring>
@@ -148,28 +149,14 @@ void CSettingLib::setTboxSMSPasswd(QString passwd)
 
 int CSettingLib::getSms()
 {
-    int value = 1;
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getSms()", 0);
-        return value;
-    }
-    zel_debug_log(2011, 2, "%s, value = %d\n", "app_common_get_urgency_note_status()", value);
-    app_common_get_urgency_note_status(handle, &value);
-    zel_debug_log(2011, 4, "%s, value = %d\n", "app_common_get_urgency_note_status()", value);
-    return value;
+    return commoncall::get(m_AppCommon.load(), app_common_get_urgency_note_status, 1, "getSms()",
+                           "%s, value = %d\n", "app_common_get_urgency_note_status()");
 }
 
 void CSettingLib::setSms(int iSms)
 {
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "setSms()", 0);
-        return;
-    }
-    zel_debug_log(2011, 2, "%s, iSms = %d\n", "app_common_set_urgency_note_switch()", iSms);
-    app_common_set_urgency_note_switch(handle, iSms);
-    zel_debug_log(2011, 4, "%s, iSms = %d\n", "app_common_set_urgency_note_switch()", iSms);
+    commoncall::set(m_AppCommon.load(), app_common_set_urgency_note_switch, iSms, "setSms()",
+                    "%s, iSms = %d\n", "app_common_set_urgency_note_switch()");
 }
 
 // ---- Telematics answers (telematics service thread) ---------------------------

@@ -1,6 +1,6 @@
 // Driver assistance: the bridge side (blind spot, emergency brake, forward
 // collision warning) and the vehicle's answers.
-#include "CommonCall.h"
+#include "../CommonCall.h"
 
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
@@ -8,22 +8,22 @@
 
 int CSettingLib::getBsd()
 {
-    return vehiclelib::get(m_AppCommon.load(), app_common_get_bsd_status, 1, "getBsd()", "%s, iBsd = %d\n");
+    return commoncall::get(m_AppCommon.load(), app_common_get_bsd_status, 1, "getBsd()", "%s, iBsd = %d\n");
 }
 
 void CSettingLib::setBsd(int value)
 {
-    vehiclelib::set(m_AppCommon.load(), app_common_set_bsd_switch, value, "setBsd()", "%s, iBsd = %d\n");
+    commoncall::set(m_AppCommon.load(), app_common_set_bsd_switch, value, "setBsd()", "%s, iBsd = %d\n");
 }
 
 int CSettingLib::getEba()
 {
-    return vehiclelib::get(m_AppCommon.load(), app_common_get_eba_status, 0, "getEba()", "%s, iEba = %d\n");
+    return commoncall::get(m_AppCommon.load(), app_common_get_eba_status, 0, "getEba()", "%s, iEba = %d\n");
 }
 
 void CSettingLib::setEba(int value)
 {
-    vehiclelib::set(m_AppCommon.load(), app_common_set_eba_switch, value, "setEba()", "%s, iEba = %d\n");
+    commoncall::set(m_AppCommon.load(), app_common_set_eba_switch, value, "setEba()", "%s, iEba = %d\n");
 }
 
 void CSettingLib::setFcw(int iFCWStatus, int iFCWLevel)

@@ -3,42 +3,14 @@
 // relays as the properties' NOTIFY signals.
 #include <cstring>
 
-#include "CommonCall.h"
+#include "../CommonCall.h"
 
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
 
-namespace vehiclelib {
-
-int get(app_common_handle_t handle, CommonGetter getter, int preset, const char* where, const char* format)
-{
-    int value = preset;
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
-        return value;
-    }
-    zel_debug_log(2011, 2, format, where, value);
-    getter(handle, &value);
-    zel_debug_log(2011, 4, format, where, value);
-    return value;
-}
-
-void set(app_common_handle_t handle, CommonSetter setter, int value, const char* where, const char* format)
-{
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
-        return;
-    }
-    zel_debug_log(2011, 2, format, where, value);
-    setter(handle, value);
-    zel_debug_log(2011, 4, format, where, value);
-}
-
-} // namespace vehiclelib
-
-using vehiclelib::get;
-using vehiclelib::set;
+using commoncall::get;
+using commoncall::set;
 
 // ---- Live options -----------------------------------------------------------
 
