@@ -8,7 +8,10 @@
 //   2. writes fuzzer-chosen values (integers and texts, known and chosen key
 //      names), reads each back on the same handle, releases;
 //   3. reopens: every written value reads back exactly, every other key reads
-//      as before, and a rewritten file parses without damaged lines;
+//      as before, a rewritten file parses without damaged lines, and every
+//      key reads as a fresh parse of the file gives it (the accessor keeps
+//      the document it wrote instead of parsing the file again); the same
+//      writes on a document, compacted, must equal the parse of its bytes;
 //   4. writes the same values again: the file must not change.
 // Any broken promise aborts, so the fuzzer reports it like a crash.
 //
@@ -334,6 +337,50 @@ void applyWrites(Reader& in, _io_conf_inst_t* inst, const std::vector<Name>& can
     }
 }
 
+bool sameLine(const hmiini::Line* a, const hmiini::Line* b)
+{
+    if (!a || !b) {
+        return a == b;
+    }
+    return a->kind == b->kind && a->raw == b->raw && a->section == b->section && a->key == b->key &&
+           a->head == b->head && a->rawValue == b->rawValue && a->tail == b->tail && a->value == b->value &&
+           a->rebuild == b->rebuild;
+}
+
+// A write keeps the document it wrote as the parse of the written bytes: a
+// compacted document must be what parsing its serialization gives, and stay
+// so under further writes.
+void checkCompact(const QByteArray& content, bool missing, const hmiini::Document& defaults,
+                  const std::map<Name, Written>& written, const std::vector<Name>& candidates)
+{
+    hmiini::Document doc = missing ? defaults : hmiini::Document::fromBytes(content, true);
+    for (const auto& w : written) {
+        doc.setValue(w.first.first, w.first.second, w.second.value, &defaults);
+    }
+    const QByteArray bytes = doc.serialize();
+    if (bytes.size() > 256 * 1024) {
+        return; // larger files are not kept
+    }
+    hmiini::Document parsed = hmiini::Document::fromBytes(bytes, true);
+    doc.compact();
+    CHECK(doc.serialize() == parsed.serialize(), "compacted document writes other bytes", QByteArray(),
+          QByteArray());
+    CHECK(doc.droppedLines() == parsed.droppedLines(), "compacted document counts other damage", QByteArray(),
+          QByteArray());
+    for (const Name& name : candidates) {
+        CHECK(sameLine(doc.find(name.first, name.second), parsed.find(name.first, name.second)),
+              "compacted line differs from its parse", name.first, name.second);
+    }
+    for (const auto& w : written) {
+        CHECK(sameLine(doc.find(w.first.first, w.first.second), parsed.find(w.first.first, w.first.second)),
+              "compacted line differs from its parse", w.first.first, w.first.second);
+        doc.setValue(w.first.first, w.first.second, w.second.value + "+", &defaults);
+        parsed.setValue(w.first.first, w.first.second, w.second.value + "+", &defaults);
+    }
+    CHECK(doc.serialize() == parsed.serialize(), "compacted document lays out later writes otherwise",
+          QByteArray(), QByteArray());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -411,6 +458,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     inst = nullptr;
     const QByteArray afterWrite = readFile(path);
     const bool rewritten = missing ? QFile::exists(path) : afterWrite != content;
+    const hmiini::Document defaultsDoc = hmiini::Document::fromBytes(QByteArray(defaults));
+    checkCompact(content, missing, defaultsDoc, written, candidates);
+    // The reopened handle reads what a fresh parse of the file gives.
+    const hmiini::Document fresh = rewritten ? hmiini::Document::fromBytes(afterWrite, true)
+                                             : hmiini::Document::fromBytes(content, true);
+    if (rewritten) {
+        CHECK(fresh.droppedLines() == 0, "rewritten file is damaged", QByteArray(), QByteArray());
+    }
 
     // 3. Reopen: written values exactly, everything else as before.
     takeErrors();
@@ -434,6 +489,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         CHECK(readKey(inst, b.first) == b.second, "unwritten key changed", b.first.first, b.first.second);
+    }
+    if (rewritten || !missing) {
+        std::set<Name> probes(candidates.begin(), candidates.end());
+        for (const auto& w : written) {
+            probes.insert(w.first);
+        }
+        for (const Name& name : probes) {
+            const hmiini::Line* line = fresh.find(name.first, name.second);
+            if (!line) {
+                line = defaultsDoc.find(name.first, name.second);
+            }
+            const Reading r = readKey(inst, name);
+            CHECK((r.rc == 0) == (line != nullptr), "reopened handle and a fresh parse disagree", name.first,
+                  name.second);
+            CHECK(!line || r.value == QByteArray(line->value.constData()),
+                  "reopened handle and a fresh parse read other values", name.first, name.second);
+        }
     }
     CHmiBackUp::ConfigFileRelease(inst);
     inst = nullptr;
