@@ -1,5 +1,6 @@
 #include "VehicleOps.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <cmath>
 #include <functional>
@@ -41,6 +42,25 @@ const std::vector<Action>& actions()
          "getPositionLight(): the position light",
          [](const QVariantList&, QJsonObject* r) {
              r->insert(QStringLiteral("value"), simsvc::positionLight());
+             return QString();
+         }},
+        {"dimming",
+         {Arg::Int, Arg::Int, Arg::Int, Arg::Int, Arg::Int, Arg::Int},
+         "dimming(vehicleDay, vehicleNight, ipcDay, ipcNight, hudDay, hudNight): levels changed on the "
+         "vehicle "
+         "side; notifies event 27 with the flags of what changed",
+         [](const QVariantList& a, QJsonObject*) {
+             return simsvc::setVehicleDimming(a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt(),
+                                              a.at(3).toInt(), a.at(4).toInt(), a.at(5).toInt());
+         }},
+        {"getDimming",
+         {},
+         "getDimming(): the six levels in the same order",
+         [](const QVariantList&, QJsonObject* r) {
+             QJsonArray levels;
+             for (int v : simsvc::vehicleDimming())
+                 levels.append(v);
+             r->insert(QStringLiteral("value"), levels);
              return QString();
          }},
         {"netDataPlan",

@@ -172,45 +172,14 @@ QString VehiclePanel::startProcess(const QString& name)
 QString VehiclePanel::dimming(int vehicleDay, int vehicleNight, int ipcDay, int ipcNight, int hudDay,
                               int hudNight)
 {
-    const int levels[6] = {vehicleDay, vehicleNight, ipcDay, ipcNight, hudDay, hudNight};
-    app_comm_dimming_setting_t setting;
-    std::memset(&setting, 0, sizeof setting);
-    setting.dimmingVehicleDarkoff = vehicleDay;
-    setting.dimmingVehicleDarkon = vehicleNight;
-    setting.dimmingIpcDarkoff = ipcDay;
-    setting.dimmingIpcDarkon = ipcNight;
-    setting.dimmingHudDarkoff = hudDay;
-    setting.dimmingHudDarkon = hudNight;
-    setting.dayNightStatus = simsvc::positionLight();
-    QString error = simsvc::setAnswer(simsvc::Service::Common,
-                                      QStringLiteral("app_common_get_dimming_setting"), bytesOf(setting));
-    if (!error.isEmpty())
-        return done(QStringLiteral("dimming"), error);
-
-    app_comm_dimming_mhu_callback_t report;
-    std::memset(&report, 0, sizeof report);
-    report.dimming_vehicle_ipc_darkoff = vehicleDay;
-    report.dimming_vehicle_ipc_darkon = vehicleNight;
-    report.stat_ipc_brightness_offset_darkoff = ipcDay;
-    report.stat_ipc_brightness_offset_darkon = ipcNight;
-    report.stat_hud_brightness_offset_darkoff = hudDay;
-    report.stat_hud_brightness_offset_darkon = hudNight;
-    report.stat_positionlight = simsvc::positionLight();
-    uint8_t* flags[6] = {&report.dimmingVehicleDarkoffChange, &report.dimmingVehicleDarkonChange,
-                         &report.dimmingIpcDarkoffChange,     &report.dimmingIpcDarkonChange,
-                         &report.dimmingHudDarkoffChange,     &report.dimmingHudDarkonChange};
-    for (int i = 0; i < 6; ++i) {
-        *flags[i] = levels[i] != m_dimming[i] ? 1 : 0;
-        m_dimming[i] = levels[i];
-    }
-    error = common(QStringLiteral("27"), {bytesOf(report)});
-    return done(QStringLiteral("dimming"), error);
+    return done(QStringLiteral("dimming"),
+                simsvc::setVehicleDimming(vehicleDay, vehicleNight, ipcDay, ipcNight, hudDay, hudNight));
 }
 
 QVariantList VehiclePanel::dimmingLevels() const
 {
     QVariantList out;
-    for (int v : m_dimming)
+    for (int v : simsvc::vehicleDimming())
         out << v;
     return out;
 }

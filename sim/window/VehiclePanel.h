@@ -42,7 +42,8 @@ public:
     // ---- Vehicle: lights and dimming ---------------------------------------------
     // The dimming levels of the vehicle (levels 0..15 as the vehicle sends
     // them): stored as the dimming query's answer, then notified (event 27)
-    // with a change flag for each level that differs from the last ones.
+    // with a change flag for each level that differs from what the service
+    // held (simsvc::setVehicleDimming).
     Q_INVOKABLE QString dimming(int vehicleDay, int vehicleNight, int ipcDay, int ipcNight, int hudDay,
                                 int hudNight);
     Q_INVOKABLE QVariantList dimmingLevels() const;
@@ -125,7 +126,6 @@ private:
     QString done(const QString& what, const QString& error);
 
     QString m_lastError;
-    int m_dimming[6] = {7, 4, 7, 7, 7, 7};
 };
 
 } // namespace simwindow

@@ -778,6 +778,32 @@ void TestConsole::realVehicleState()
         names << v.toObject().value(QStringLiteral("name")).toString();
     QVERIFY2(names.contains(QStringLiteral("dayNightStatusChanged")), qPrintable(names.join(' ')));
 
+    // A night level changed on the vehicle side reaches the screens and is
+    // written back once; the service holds it already and says no more.
+    QVERIFY(isOk(c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("common")}}))));
+    QVERIFY(isOk(c.send(QJsonObject{{QStringLiteral("op"), QStringLiteral("vehicle")},
+                                    {QStringLiteral("action"), QStringLiteral("dimming")},
+                                    {QStringLiteral("args"), QJsonArray{7, 11, 7, 7, 7, 7}}})));
+    QVERIFY(isOk(c.send(op("settle"))));
+    a = c.send(QJsonObject{{QStringLiteral("op"), QStringLiteral("vehicle")},
+                           {QStringLiteral("action"), QStringLiteral("getDimming")}});
+    QCOMPARE(a.value(QStringLiteral("value")).toArray(), (QJsonArray{7, 11, 7, 7, 7, 7}));
+    names.clear();
+    for (const QJsonValue& v : c.send(op("signals")).value(QStringLiteral("signals")).toArray())
+        names << v.toObject().value(QStringLiteral("name")).toString();
+    QVERIFY2(names.contains(QStringLiteral("brightnessChanged")), qPrintable(names.join(' ')));
+    QJsonArray sets;
+    for (const QJsonValue& v : c.send(op("calls", {{QStringLiteral("service"), QStringLiteral("common")}}))
+                                   .value(QStringLiteral("calls"))
+                                   .toArray()) {
+        if (v.toObject().value(QStringLiteral("fn")).toString() ==
+            QLatin1String("app_common_set_dimming_setting"))
+            sets.append(v.toObject().value(QStringLiteral("args")));
+    }
+    QCOMPARE(sets, (QJsonArray{QJsonArray{16, 11, 15, 15, 15, 15}}));
+    a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iBrightness")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toInt(), 11);
+
     // Bad actions and arguments are answered, never fatal.
     a = c.send(QJsonObject{{QStringLiteral("op"), QStringLiteral("vehicle")},
                            {QStringLiteral("action"), QStringLiteral("noSuchAction")}});

@@ -23,6 +23,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -116,14 +118,17 @@ int childMain(int argc, char** argv)
     CHmiBackUp::setConfigDirectory(dir);
     simsvc::reset();
 
+    const auto stage = [](const char* what) { std::fprintf(stderr, "child stage: %s\n", what); };
     testhost::Plugin plugin;
     if (!plugin.load()) {
         return 4;
     }
+    stage("create");
     QObject* ctrl = plugin.create();
     if (!ctrl) {
         return 5;
     }
+    stage("wait for the Wi-Fi registration");
     // The Wi-Fi registration runs on a thread of the plug-in.
     for (int i = 0; i < 1000 && !simsvc::registered(simsvc::Service::Wifi).contains(QStringLiteral("state"));
          ++i) {
@@ -132,8 +137,10 @@ int childMain(int argc, char** argv)
     }
     testhost::settle();
 
+    stage("read");
     QJsonObject result;
     result.insert(QStringLiteral("before"), properties(ctrl));
+    stage("write");
 
     // A write of the value already stored changes nothing and is not
     // written: the value always differs from what the controller shows.
@@ -155,6 +162,7 @@ int childMain(int argc, char** argv)
         }
     }
     testhost::settle();
+    stage("read again");
     result.insert(QStringLiteral("viaProperty"), viaProperty);
     result.insert(QStringLiteral("written"), value);
     result.insert(QStringLiteral("after"), properties(ctrl));
@@ -162,7 +170,11 @@ int childMain(int argc, char** argv)
     const QByteArray line = kResultMarker + QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
-    return 0;
+    std::fflush(stderr);
+    // Every file was written and released above. The plug-in's worker and the
+    // services' threads live until the process ends; tearing them down
+    // checks nothing this test is about, so the child ends here.
+    std::_Exit(0);
 }
 
 // ---- Parent helpers ------------------------------------------------------------
@@ -441,7 +453,9 @@ private:
         if (!child.waitForFinished(120000)) {
             child.kill();
             child.waitForFinished();
-            qWarning("child did not finish");
+            qWarning("child did not finish; its last stage and output:\n%s\n%s",
+                     child.readAllStandardError().right(8000).constData(),
+                     child.readAllStandardOutput().right(2000).constData());
             return false;
         }
         const QByteArray out = child.readAllStandardOutput();

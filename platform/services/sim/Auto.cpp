@@ -466,6 +466,38 @@ void switchPositionLight(int light)
     post(Service::Common, QString::number(APP_COMM_EVT_DIMMING), {bytesOf(n)});
 }
 
+bool changeVehicleDimming(const int levels[6], QVariant* report)
+{
+    std::lock_guard<std::mutex> lock(displayMutex());
+    const app_comm_dimming_setting_t old = dimmingState();
+    app_comm_dimming_setting_t now = old;
+    now.dimmingVehicleDarkoff = levels[0];
+    now.dimmingVehicleDarkon = levels[1];
+    now.dimmingIpcDarkoff = levels[2];
+    now.dimmingIpcDarkon = levels[3];
+    now.dimmingHudDarkoff = levels[4];
+    now.dimmingHudDarkon = levels[5];
+    storeAnswer(Service::Common, kDimmingQuery, bytesOf(now));
+    app_comm_dimming_mhu_callback_t n = dimmingNotification(now);
+    n.dimmingVehicleDarkoffChange = now.dimmingVehicleDarkoff != old.dimmingVehicleDarkoff;
+    n.dimmingVehicleDarkonChange = now.dimmingVehicleDarkon != old.dimmingVehicleDarkon;
+    n.dimmingIpcDarkoffChange = now.dimmingIpcDarkoff != old.dimmingIpcDarkoff;
+    n.dimmingIpcDarkonChange = now.dimmingIpcDarkon != old.dimmingIpcDarkon;
+    n.dimmingHudDarkoffChange = now.dimmingHudDarkoff != old.dimmingHudDarkoff;
+    n.dimmingHudDarkonChange = now.dimmingHudDarkon != old.dimmingHudDarkon;
+    *report = bytesOf(n);
+    return n.dimmingVehicleDarkoffChange || n.dimmingVehicleDarkonChange || n.dimmingIpcDarkoffChange ||
+           n.dimmingIpcDarkonChange || n.dimmingHudDarkoffChange || n.dimmingHudDarkonChange;
+}
+
+QList<int> vehicleDimmingLevels()
+{
+    std::lock_guard<std::mutex> lock(displayMutex());
+    const app_comm_dimming_setting_t s = dimmingState();
+    return {s.dimmingVehicleDarkoff, s.dimmingVehicleDarkon, s.dimmingIpcDarkoff,
+            s.dimmingIpcDarkon,      s.dimmingHudDarkoff,    s.dimmingHudDarkon};
+}
+
 void netPasswordCheck(const char* password)
 {
     if (!autoMode(Service::Net))

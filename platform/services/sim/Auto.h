@@ -5,6 +5,7 @@
 // the matching getter answers and sends the confirmation or notification").
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -19,6 +20,11 @@ void resetAutomatic();
 
 // The vehicle's position light (0 off = day, 1 on = night): see SimControl.h.
 void switchPositionLight(int light);
+// The vehicle's dimming levels (see SimControl.h): stores them and fills
+// `report` with the dimming notification, the change flag set for each
+// value that differs. Returns whether any did.
+bool changeVehicleDimming(const int levels[6], QVariant* report);
+QList<int> vehicleDimmingLevels();
 
 } // namespace core
 } // namespace simsvc

@@ -9,6 +9,7 @@
 #include "Auto.h"
 #include "Tables.h"
 #include "Worker.h"
+#include "services/app_common.h"
 #include "simsvc/SimControl.h"
 #include "simsvc/SimCore.h"
 
@@ -460,6 +461,22 @@ int positionLight()
         std::memcpy(&status, bytes.constData() + 24, sizeof(status));
     }
     return status;
+}
+
+QString setVehicleDimming(int vehicleDay, int vehicleNight, int ipcDay, int ipcNight, int hudDay,
+                          int hudNight)
+{
+    const int levels[6] = {vehicleDay, vehicleNight, ipcDay, ipcNight, hudDay, hudNight};
+    QVariant report;
+    if (!core::changeVehicleDimming(levels, &report)) {
+        return QString();
+    }
+    return inject(Service::Common, QString::number(APP_COMM_EVT_DIMMING), {report});
+}
+
+QList<int> vehicleDimming()
+{
+    return core::vehicleDimmingLevels();
 }
 
 bool idle()

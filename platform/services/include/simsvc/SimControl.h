@@ -119,6 +119,17 @@ void setNetEmergencyContact(const QString& text);
 // dayNightStatusChange set when it changed.
 void setPositionLight(int light);
 int positionLight();
+// The vehicle's dimming levels changed on the vehicle side (vehicle levels
+// day/night, cluster offsets day/night, HUD offsets day/night, as the vehicle
+// sends them, unchecked): stored as what app_common_get_dimming_setting()
+// answers, the position light kept, then, when any value differs from what
+// the service held, reported with event 27 and the change flag of each value
+// that differs; waits for the callback like inject(). Returns inject()'s
+// error text, empty also when nothing changed.
+QString setVehicleDimming(int vehicleDay, int vehicleNight, int ipcDay, int ipcNight, int hudDay,
+                          int hudNight);
+// The levels in the same order.
+QList<int> vehicleDimming();
 
 // ---- Process manager -----------------------------------------------------
 // What zel_cas_get_proc_state() answers for `name` (0 = running, the default).
