@@ -275,7 +275,9 @@ hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a FIFO or a device in the file's place must not hang
+        // the caller (it is refused below).
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
@@ -285,7 +287,12 @@ hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out
     // Sized for the file as it stands, one byte more telling that it grew; at
     // most one byte more than is kept, which tells a larger file.
     struct stat st;
-    const qint64 size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? qint64(st.st_size) : 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *out = hmiini::Document();
+        return hmiini::Document::LoadResult::Unreadable;
+    }
+    const qint64 size = st.st_size > 0 ? qint64(st.st_size) : 0;
     QByteArray bytes(int(std::min(size, kKeptFileBytes) + 1), Qt::Uninitialized);
     qint64 got = 0;
     bool failed = false;

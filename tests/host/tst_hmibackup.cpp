@@ -579,11 +579,25 @@ private slots:
         QCOMPARE(readInt("setup", "m_hourMode", -1), hourMode);
     }
 
+    // Something in the file's place that exists but cannot be read as a
+    // file: the defaults answer, nothing is written over it, and a FIFO does
+    // not make the open wait for a writer.
+    void unreadableFileIsNeverOverwritten_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("directory") << false;
+        QTest::newRow("fifo") << true;
+    }
+
     void unreadableFileIsNeverOverwritten()
     {
-        // A directory in the file's place: it exists but cannot be read.
-        QVERIFY(QDir(m_dir->path()).mkdir(kFile));
-        QVERIFY(QFile::copy(QFINDTESTDATA("tst_hmibackup.cpp"), path() + "/keep"));
+        QFETCH(bool, fifo);
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir(m_dir->path()).mkdir(kFile));
+            QVERIFY(QFile::copy(QFINDTESTDATA("tst_hmibackup.cpp"), path() + "/keep"));
+        }
         _io_conf_inst_t* inst = nullptr;
         QCOMPARE(CHmiBackUp::openConfigFile(&inst, kFile, kDefault), 0);
         int value = -1;
@@ -591,8 +605,15 @@ private slots:
         QCOMPARE(value, 1); // the default still answers
         QCOMPARE(CHmiBackUp::setIntegerValue(inst, "setup", "m_hourMode", 0), 0);
         QCOMPARE(CHmiBackUp::ConfigFileRelease(inst), -1);
-        QVERIFY(QFileInfo(path()).isDir());
-        QVERIFY(QFile::exists(path() + "/keep"));
+        if (fifo) {
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(path()).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+            QVERIFY(QFile::remove(path()));
+        } else {
+            QVERIFY(QFileInfo(path()).isDir());
+            QVERIFY(QFile::exists(path() + "/keep"));
+        }
     }
 
     void corruptValueIsWrittenBackEscaped()
