@@ -380,7 +380,9 @@ bool durableWrite(const QByteArray& content)
     if (!out.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (out.write(content) != content.size() || !out.flush() || ::fsync(out.handle()) != 0) {
+    // commit() syncs the data itself (fdatasync) before the rename: a sync of
+    // our own here would make the floor do more than it must.
+    if (out.write(content) != content.size()) {
         out.cancelWriting();
         return false;
     }
