@@ -45,6 +45,7 @@
 #include <dlfcn.h>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
 #include "sim/Tables.h"
@@ -58,32 +59,7 @@ constexpr Service kServices[] = {Service::Sound, Service::Common, Service::Net, 
                                  Service::Process};
 constexpr int kMaxDeliveries = 64;
 
-class Reader
-{
-public:
-    Reader(const uint8_t* data, size_t size) : m_p(data), m_n(size) {}
-    bool atEnd() const { return m_n == 0; }
-    uint8_t byte()
-    {
-        if (m_n == 0) {
-            return 0;
-        }
-        --m_n;
-        return *m_p++;
-    }
-    QByteArray bytes(size_t len)
-    {
-        len = len < m_n ? len : m_n;
-        QByteArray out(reinterpret_cast<const char*>(m_p), int(len));
-        m_p += len;
-        m_n -= len;
-        return out;
-    }
-
-private:
-    const uint8_t* m_p;
-    size_t m_n;
-};
+using fuzzinput::Reader;
 
 struct Target
 {

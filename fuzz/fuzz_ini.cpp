@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "IniDocument.h"
 #include "SettingStore.h"
 #include "Utf8.h"
@@ -68,40 +69,7 @@ constexpr size_t kMaxCandidates = 256;
         }                                                                                                    \
     } while (0)
 
-class Reader
-{
-public:
-    Reader(const uint8_t* data, size_t size) : m_p(data), m_n(size) {}
-    bool atEnd() const { return m_n == 0; }
-    uint8_t byte()
-    {
-        if (m_n == 0) {
-            return 0;
-        }
-        --m_n;
-        return *m_p++;
-    }
-    uint32_t u32()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            v |= uint32_t(byte()) << (8 * i);
-        }
-        return v;
-    }
-    QByteArray bytes(size_t len)
-    {
-        len = len < m_n ? len : m_n;
-        QByteArray out(reinterpret_cast<const char*>(m_p), int(len));
-        m_p += len;
-        m_n -= len;
-        return out;
-    }
-
-private:
-    const uint8_t* m_p;
-    size_t m_n;
-};
+using fuzzinput::Reader;
 
 using Name = std::pair<QByteArray, QByteArray>; // section, key
 

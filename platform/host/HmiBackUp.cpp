@@ -284,14 +284,14 @@ hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out
         *out = hmiini::Document();
         return missing ? hmiini::Document::LoadResult::Missing : hmiini::Document::LoadResult::Unreadable;
     }
-    // Sized for the file as it stands, one byte more telling that it grew; at
-    // most one byte more than is kept, which tells a larger file.
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         *out = hmiini::Document();
         return hmiini::Document::LoadResult::Unreadable;
     }
+    // Sized for the file as it stands, one byte more telling that it grew; at
+    // most one byte more than is kept, which tells a larger file.
     const qint64 size = st.st_size > 0 ? qint64(st.st_size) : 0;
     QByteArray bytes(int(std::min(size, kKeptFileBytes) + 1), Qt::Uninitialized);
     qint64 got = 0;
@@ -325,7 +325,7 @@ hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out
     }
     bytes.truncate(int(got));
     if (bytes.capacity() > 2 * bytes.size() + 64) {
-        bytes.squeeze(); // the file shrank while it was read: keep no slack
+        bytes.squeeze(); // its size changed while it was read: keep no slack
     }
     ParseStore& store = parseStore();
     {

@@ -383,6 +383,24 @@ app_comm_dimming_mhu_callback_t dimmingNotification(const app_comm_dimming_setti
     return n;
 }
 
+// Stores `now` as the dimming state and gives the notification of the change
+// from `old`, the change flag set for each value that differs; returns
+// whether any did. Called with displayMutex() held.
+bool storeDimming(const app_comm_dimming_setting_t& old, const app_comm_dimming_setting_t& now,
+                  app_comm_dimming_mhu_callback_t* n)
+{
+    storeAnswer(Service::Common, kDimmingQuery, bytesOf(now));
+    *n = dimmingNotification(now);
+    n->dimmingVehicleDarkoffChange = now.dimmingVehicleDarkoff != old.dimmingVehicleDarkoff;
+    n->dimmingVehicleDarkonChange = now.dimmingVehicleDarkon != old.dimmingVehicleDarkon;
+    n->dimmingIpcDarkoffChange = now.dimmingIpcDarkoff != old.dimmingIpcDarkoff;
+    n->dimmingIpcDarkonChange = now.dimmingIpcDarkon != old.dimmingIpcDarkon;
+    n->dimmingHudDarkoffChange = now.dimmingHudDarkoff != old.dimmingHudDarkoff;
+    n->dimmingHudDarkonChange = now.dimmingHudDarkon != old.dimmingHudDarkon;
+    return n->dimmingVehicleDarkoffChange || n->dimmingVehicleDarkonChange || n->dimmingIpcDarkoffChange ||
+           n->dimmingIpcDarkonChange || n->dimmingHudDarkoffChange || n->dimmingHudDarkonChange;
+}
+
 // Vehicle level 16 and offset 15 leave a value unchanged.
 void setDimming(const QVariantList& args)
 {
@@ -399,18 +417,9 @@ void setDimming(const QVariantList& args)
     now.dimmingHudDarkon = take(3, 15, old.dimmingHudDarkon);
     now.dimmingIpcDarkoff = take(4, 15, old.dimmingIpcDarkoff);
     now.dimmingIpcDarkon = take(5, 15, old.dimmingIpcDarkon);
-    storeAnswer(Service::Common, kDimmingQuery, bytesOf(now));
-
-    app_comm_dimming_mhu_callback_t n = dimmingNotification(now);
-    n.dimmingVehicleDarkoffChange = now.dimmingVehicleDarkoff != old.dimmingVehicleDarkoff;
-    n.dimmingVehicleDarkonChange = now.dimmingVehicleDarkon != old.dimmingVehicleDarkon;
-    n.dimmingIpcDarkoffChange = now.dimmingIpcDarkoff != old.dimmingIpcDarkoff;
-    n.dimmingIpcDarkonChange = now.dimmingIpcDarkon != old.dimmingIpcDarkon;
-    n.dimmingHudDarkoffChange = now.dimmingHudDarkoff != old.dimmingHudDarkoff;
-    n.dimmingHudDarkonChange = now.dimmingHudDarkon != old.dimmingHudDarkon;
     // Nothing changed, nothing to tell: a write-back of the same level ends here.
-    if (n.dimmingVehicleDarkoffChange || n.dimmingVehicleDarkonChange || n.dimmingIpcDarkoffChange ||
-        n.dimmingIpcDarkonChange || n.dimmingHudDarkoffChange || n.dimmingHudDarkonChange) {
+    app_comm_dimming_mhu_callback_t n;
+    if (storeDimming(old, now, &n)) {
         post(Service::Common, QString::number(APP_COMM_EVT_DIMMING), {bytesOf(n)});
     }
 }
@@ -477,17 +486,10 @@ bool changeVehicleDimming(const int levels[6], QVariant* report)
     now.dimmingIpcDarkon = levels[3];
     now.dimmingHudDarkoff = levels[4];
     now.dimmingHudDarkon = levels[5];
-    storeAnswer(Service::Common, kDimmingQuery, bytesOf(now));
-    app_comm_dimming_mhu_callback_t n = dimmingNotification(now);
-    n.dimmingVehicleDarkoffChange = now.dimmingVehicleDarkoff != old.dimmingVehicleDarkoff;
-    n.dimmingVehicleDarkonChange = now.dimmingVehicleDarkon != old.dimmingVehicleDarkon;
-    n.dimmingIpcDarkoffChange = now.dimmingIpcDarkoff != old.dimmingIpcDarkoff;
-    n.dimmingIpcDarkonChange = now.dimmingIpcDarkon != old.dimmingIpcDarkon;
-    n.dimmingHudDarkoffChange = now.dimmingHudDarkoff != old.dimmingHudDarkoff;
-    n.dimmingHudDarkonChange = now.dimmingHudDarkon != old.dimmingHudDarkon;
+    app_comm_dimming_mhu_callback_t n;
+    const bool changed = storeDimming(old, now, &n);
     *report = bytesOf(n);
-    return n.dimmingVehicleDarkoffChange || n.dimmingVehicleDarkonChange || n.dimmingIpcDarkoffChange ||
-           n.dimmingIpcDarkonChange || n.dimmingHudDarkoffChange || n.dimmingHudDarkonChange;
+    return changed;
 }
 
 QList<int> vehicleDimmingLevels()
