@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include "Figures.h"
 #include "hmi/HmiBackUp.h"
@@ -67,7 +68,7 @@ bool command(QProcess& p, const QByteArray& line, QString* error)
 int childMain(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s --child start|engine CONFDIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --child start|engine|prepare CONFDIR\n", argv[0]);
         return 2;
     }
     const QByteArray mode(argv[2]);
@@ -77,11 +78,23 @@ int childMain(int argc, char** argv)
     CHmiBackUp::setConfigDirectory(QString::fromLocal8Bit(argv[3]));
     double ns = -1;
     if (mode == "engine") {
+        CALLGRIND_START_INSTRUMENTATION;
         const Clock::time_point t0 = Clock::now();
         auto* engine = new QQmlEngine;
         const Clock::time_point t1 = Clock::now();
+        CALLGRIND_DUMP_STATS_AT("floor/qqmlengine");
+        CALLGRIND_STOP_INSTRUMENTATION;
         (void)engine;
         ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
+    } else if (mode == "prepare") {
+        // Leaves the configuration files of a started plug-in in CONFDIR.
+        QString error;
+        if (!setUp(&error, QString::fromLocal8Bit(argv[3]))) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            std::fflush(stderr);
+            _exit(1);
+        }
+        ns = 0;
     } else if (mode == "start") {
         auto* engine = new QQmlEngine;
         void* handle = dlopen(QFile::encodeName(pluginPath()).constData(), RTLD_NOW | RTLD_GLOBAL);
@@ -91,8 +104,11 @@ int childMain(int argc, char** argv)
             std::fflush(stderr);
             _exit(1);
         }
+        CALLGRIND_START_INSTRUMENTATION;
         const Clock::time_point t0 = Clock::now();
         create(engine->rootContext(), QStringLiteral("settingCtrl"), &onReady, nullptr);
+        CALLGRIND_DUMP_STATS_AT("start/warm");
+        CALLGRIND_STOP_INSTRUMENTATION;
         if (g_readyCalls == 1) {
             ns = std::chrono::duration<double, std::nano>(g_ready - t0).count();
         }

@@ -12,6 +12,9 @@ namespace bench {
 //   start:  CreateAppControl until the ready callback (the QQmlEngine and the
 //           dlopen of the plug-in come before the clock starts)
 //   engine: constructing the process's first QQmlEngine
+//   prepare: starts the plug-in once and writes a setting, so that CONFDIR
+//           holds the configuration files of a started plug-in (prints 0)
+// Under callgrind (--instr-atstart=no) only the figure is counted.
 int childMain(int argc, char** argv);
 
 // Runs one child and returns its nanoseconds (negative on error).

@@ -40,9 +40,14 @@ using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
 
 constexpr int kBurstTimeoutMs = 120000;
 
+// Drained bursts (the callgrind run): the GUI thread waits until the burst
+// was delivered to its queue, then runs the queued slots in one go.
+bool g_drained = false;
+
 struct State
 {
     QTemporaryDir dir;
+    QString confDir; // dir, unless set up in a directory given
     QQmlEngine* engine = nullptr;
     QObject* controller = nullptr;
     int readyCalls = 0;
@@ -164,7 +169,16 @@ double timedBurst(QObject* sender, std::initializer_list<const char*> signalName
     if (!start(error)) {
         return -1;
     }
-    loop.exec();
+    if (g_drained) {
+        // Nothing here depends on when the threads run: one wake-up for the
+        // whole burst, every queued slot run by the same call.
+        simsvc::waitIdle(kBurstTimeoutMs);
+        for (int i = 0; i < 100 && countdown.remaining() > 0; ++i) {
+            QCoreApplication::sendPostedEvents();
+        }
+    } else {
+        loop.exec();
+    }
     const Clock::time_point t1 = Clock::now();
     if (countdown.remaining() != 0) {
         *error = QStringLiteral("burst incomplete: %1 signals missing").arg(countdown.remaining());
@@ -202,7 +216,19 @@ void fillNetworks()
     }
 }
 
+// How the floors' emitter thread is asked to fire: in a drained burst the GUI
+// thread waits until it fired them all.
+Qt::ConnectionType fireConnection()
+{
+    return g_drained ? Qt::BlockingQueuedConnection : Qt::QueuedConnection;
+}
+
 } // namespace
+
+void setDrainedBursts(bool on)
+{
+    g_drained = on;
+}
 
 void quietLog()
 {
@@ -214,15 +240,16 @@ QString pluginPath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libsettingCtrl.so");
 }
 
-bool setUp(QString* error)
+bool setUp(QString* error, const QString& confDir)
 {
     State& s = state();
-    if (!s.dir.isValid()) {
+    s.confDir = confDir.isEmpty() ? s.dir.path() : confDir;
+    if (confDir.isEmpty() && !s.dir.isValid()) {
         *error = QStringLiteral("no temporary directory");
         return false;
     }
     quietLog();
-    CHmiBackUp::setConfigDirectory(s.dir.path());
+    CHmiBackUp::setConfigDirectory(s.confDir);
     s.engine = new QQmlEngine;
     void* handle = dlopen(QFile::encodeName(pluginPath()).constData(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {
@@ -256,7 +283,7 @@ QObject* controller()
 
 QString configDirectory()
 {
-    return state().dir.path();
+    return state().confDir;
 }
 
 void settle()
@@ -305,7 +332,7 @@ double floorBurst(int count, QString* error)
     const double seconds = timedBurst(
         &relay, {SIGNAL(pong())}, count,
         [&](QString*) {
-            return QMetaObject::invokeMethod(&emitter, "fire", Qt::QueuedConnection, Q_ARG(int, count));
+            return QMetaObject::invokeMethod(&emitter, "fire", fireConnection(), Q_ARG(int, count));
         },
         error);
     thread.quit();
@@ -333,7 +360,7 @@ double shapedBurst(int count, QString* error, bool twoInts)
         &relay, {SIGNAL(pong())}, twoInts ? count : 2 * count,
         [&](QString*) {
             return QMetaObject::invokeMethod(&emitter, twoInts ? "fireTwoInts" : "fireTwice",
-                                             Qt::QueuedConnection, Q_ARG(int, count));
+                                             fireConnection(), Q_ARG(int, count));
         },
         error);
     thread.quit();

@@ -11,8 +11,9 @@ namespace bench {
 // The plug-in as the HMI host runs it: loaded with dlopen, CreateAppControl on
 // a QQmlEngine's root context, every service up, configuration files in a
 // directory of their own, traces filtered out (threshold above every level
-// the plug-in uses; the error log stays on standard error).
-bool setUp(QString* error);
+// the plug-in uses; the error log stays on standard error). The
+// configuration directory is a temporary one unless `confDir` is given.
+bool setUp(QString* error, const QString& confDir = QString());
 QObject* controller();
 QString configDirectory();
 QString pluginPath();
@@ -23,6 +24,10 @@ void quietLog();
 // ---- Service event to NOTIFY signal: one burst of `count` events, injected
 // on the service's thread without waiting; seconds until the last NOTIFY
 // signal of the last event was emitted on the GUI thread. Negative on error.
+// Drained bursts (for instruction counts): the GUI thread waits until every
+// event of the burst is queued to it, then runs the queued slots, so the
+// count does not depend on how the threads were scheduled.
+void setDrainedBursts(bool on);
 double lockBurst(int count, QString* error);  // common event 18, lock/unlock changed
 double soundBurst(int count, QString* error); // sound confirmation of the balance
 // Floor: a QObject on a second thread emits a queued signal `count` times; a

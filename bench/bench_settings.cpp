@@ -230,9 +230,8 @@ int callgrindMain(const char* figure, int count)
         return 3;
     }
     // One run outside the instrumentation: first-use costs are not counted.
-    if (std::strncmp(figure, "event/", 6) != 0 && std::strncmp(figure, "floor/queued", 12) != 0) {
-        it->second();
-    }
+    bench::setDrainedBursts(true);
+    it->second();
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
     const bool ok = it->second();
