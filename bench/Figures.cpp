@@ -426,6 +426,68 @@ bool durableWrite(const QByteArray& content)
     return ok;
 }
 
+// ---- Flash wear ----------------------------------------------------------------------
+
+namespace {
+
+// The floor of each content: one durable atomic write of it, counted alike.
+wear::Counts floorOf(const std::vector<QByteArray>& contents)
+{
+    wear::Counts total;
+    for (const QByteArray& content : contents) {
+        wear::start(configDirectory());
+        durableWrite(content);
+        total += wear::stop();
+    }
+    return total;
+}
+
+template <class Step> WearFigure countSteps(int steps, Step step)
+{
+    WearFigure figure;
+    std::vector<QByteArray> contents;
+    QByteArray last = fileContent();
+    for (int i = 0; i < steps; ++i) {
+        wear::start(configDirectory());
+        step(i);
+        settle();
+        figure.plugin += wear::stop();
+        const QByteArray now = fileContent();
+        if (now != last) {
+            contents.push_back(now);
+            last = now;
+        }
+    }
+    figure.steps = steps;
+    figure.floor = floorOf(contents);
+    return figure;
+}
+
+} // namespace
+
+QByteArray fileContent()
+{
+    QFile f(settingFilePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+WearFigure wearSetter(int count)
+{
+    return countSteps(count, [](int) { setterChanged(); });
+}
+
+WearFigure wearDrag()
+{
+    simsvc::setAutoMode(simsvc::Service::Common, true);
+    controller()->setProperty("iIPCBrightness", kDragTo);
+    settle();
+    WearFigure figure = countSteps(kDragTo - kDragFrom + 1,
+                                   [](int i) { controller()->setProperty("iIPCBrightness", kDragFrom + i); });
+    simsvc::setAutoMode(simsvc::Service::Common, false);
+    settle();
+    return figure;
+}
+
 // ---- Trace -------------------------------------------------------------------------------
 
 void traceFiltered(int i)

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "Wear.h"
+
 namespace bench {
 
 // The plug-in as the HMI host runs it: loaded with dlopen, CreateAppControl on
@@ -45,6 +47,22 @@ void setterUnchanged(int v); // writes `v` again
 // file, rename, fsync of the directory), with `content`.
 bool durableWrite(const QByteArray& content);
 QString settingFilePath();
+QByteArray fileContent(); // of settingFilePath()
+
+// ---- Flash wear: what reaches the configuration directory ----------------------
+struct WearFigure
+{
+    wear::Counts plugin; // the plug-in's writes
+    wear::Counts floor;  // one durable atomic write of each content the plug-in wrote
+    int steps = 0;       // setter calls
+};
+// `count` changed iBackground setters.
+WearFigure wearSetter(int count);
+// The instrument cluster brightness slider (iIPCBrightness) dragged across its
+// range, one set per step, the common service answering as the real one; the
+// first step moves off the stored value.
+WearFigure wearDrag();
+constexpr int kDragFrom = 0, kDragTo = 15;
 
 // ---- Trace -------------------------------------------------------------------
 void traceFiltered(int i);

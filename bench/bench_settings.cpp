@@ -42,12 +42,6 @@ ino_t inodeOf(const QString& path)
     return st.st_ino;
 }
 
-QByteArray fileContent()
-{
-    QFile f(bench::settingFilePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void fail(benchmark::State& state, const QString& error)
 {
     state.SkipWithError(error.toUtf8().constData());
@@ -117,17 +111,17 @@ void registerAll()
         const int stored = bench::controller()->property("iBackground").toInt();
         const QString path = bench::settingFilePath();
         const ino_t before = inodeOf(path);
-        const QByteArray content = fileContent();
+        const QByteArray content = bench::fileContent();
         for (auto _ : s) {
             bench::setterUnchanged(stored);
         }
         // Each write replaces the file (a new inode); an unchanged value must not.
-        if (inodeOf(path) != before || fileContent() != content) {
+        if (inodeOf(path) != before || bench::fileContent() != content) {
             fail(s, QStringLiteral("the setter wrote the file although the value was stored"));
         }
     }));
     timed(RegisterBenchmark("floor/durable_write", [](benchmark::State& s) {
-        const QByteArray content = fileContent();
+        const QByteArray content = bench::fileContent();
         for (auto _ : s) {
             if (!bench::durableWrite(content)) {
                 fail(s, QStringLiteral("write failed"));
@@ -172,6 +166,37 @@ void registerAll()
         }
     }));
 
+    // Flash wear: counts, not times (one run; the time reported is nominal).
+    const auto wearFigure = [](benchmark::State& s, bench::WearFigure (*run)()) {
+        bench::WearFigure w;
+        for (auto _ : s) {
+            w = run();
+            s.SetIterationTime(1e-3);
+        }
+        const auto put = [&s](const char* prefix, const bench::wear::Counts& c) {
+            const std::string p(prefix);
+            s.counters[p + "bytes"] = double(c.bytes);
+            s.counters[p + "writes"] = double(c.writes);
+            s.counters[p + "syncs"] = double(c.syncs());
+            s.counters[p + "renames"] = double(c.renames);
+            s.counters[p + "creates"] = double(c.creates);
+            s.counters[p + "unlinks"] = double(c.unlinks);
+        };
+        put("", w.plugin);
+        put("floor_", w.floor);
+        s.counters["steps"] = w.steps;
+    };
+    RegisterBenchmark(
+        "wear/setter",
+        [wearFigure](benchmark::State& s) { wearFigure(s, [] { return bench::wearSetter(10); }); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(1);
+    RegisterBenchmark("wear/drag", [wearFigure](benchmark::State& s) { wearFigure(s, bench::wearDrag); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(1);
+
     manual(RegisterBenchmark("rss/console",
                              [](benchmark::State& s) {
                                  long before = 0, after = 0;
@@ -215,7 +240,7 @@ int callgrindMain(const char* figure, int count)
     figures["setter/changed"] = repeat([](int) { bench::setterChanged(); });
     const int stored = bench::controller()->property("iBackground").toInt();
     figures["setter/unchanged"] = repeat([stored](int) { bench::setterUnchanged(stored); });
-    const QByteArray content = fileContent();
+    const QByteArray content = bench::fileContent();
     figures["floor/durable_write"] = repeat([&content](int) { bench::durableWrite(content); });
     figures["trace/filtered"] = repeat(bench::traceFiltered);
     figures["floor/empty_call"] = repeat(bench::emptyCall);

@@ -52,6 +52,15 @@ ROWS = {
     "wifi_rebuild": (("run", "wifi/rebuild500", 5), ("run", "floor/model_fill500", 5),
                      "Wi-Fi list of 500 networks, beside filling a QStandardItemModel"),
 }
+# Flash wear, counted without callgrind (the counts are exact): what the
+# figure asks of the file system beside one durable atomic write of each
+# content it wrote. ("wear", FIGURE, WHAT): bytes written, syncs, or directory
+# entries (files created, renamed, linked, removed).
+for figure, what in (("setter", "changed iBackground setter"),
+                     ("drag", "brightness slider dragged across its range")):
+    for metric in ("bytes", "syncs", "entries"):
+        ROWS["wear_%s_%s" % (figure, metric)] = (
+            ("wear", figure, metric), None, "%s of a %s, beside a durable atomic write" % (metric, what))
 
 
 def environment():
@@ -109,9 +118,28 @@ class Counter:
         self.cache[spec] = ir / ops
         return self.cache[spec]
 
+    def wear(self, figure):
+        key = ("wear", figure)
+        if key not in self.cache:
+            out = os.path.join(self.work, "wear.%s.json" % figure)
+            self.native([self.bench, "--benchmark_filter=^wear/%s/" % figure, "--benchmark_out=" + out,
+                         "--benchmark_out_format=json"], "wear/" + figure)
+            import json
+            runs = [b for b in json.load(open(out))["benchmarks"] if not b.get("error_occurred")]
+            if not runs:
+                raise RuntimeError("wear/%s gave no figure" % figure)
+            self.cache[key] = runs[0]
+        return self.cache[key]
+
     def ratio(self, name):
         figure, floor, _ = ROWS[name]
-        a, f = self.count(figure), self.count(floor)
+        if figure[0] == "wear":
+            c = self.wear(figure[1])
+            keys = {"bytes": ["bytes"], "syncs": ["syncs"], "entries": ["creates", "renames", "unlinks"]}
+            a = sum(c[k] for k in keys[figure[2]])
+            f = sum(c["floor_" + k] for k in keys[figure[2]])
+        else:
+            a, f = self.count(figure), self.count(floor)
         return a, f, a / f
 
 
@@ -129,11 +157,12 @@ def write_ratios(path, ratios, counts):
     old = read_ratios(path)
     old.update(ratios)
     with open(path, "w") as f:
-        f.write("# Recorded instruction ratios (figure / floor, both per operation, under callgrind)\n"
-                "# of the guarded figures: CTest label perf fails when a ratio grows by more than\n"
-                "# 10 %. Re-record on purpose (scripts/perf.sh --record) and give the reason in the\n"
-                "# commit. Columns: figure, ratio, then as a comment the instructions per operation\n"
-                "# of figure and floor when recorded.\n")
+        f.write("# Recorded ratios of the guarded figures to their floors: instructions per\n"
+                "# operation under callgrind, and for wear_* the bytes, syncs or directory entries\n"
+                "# of the configuration writes. CTest label perf fails when a ratio grows by more\n"
+                "# than 10 %. Re-record on purpose (scripts/perf.sh --record) and give the reason\n"
+                "# in the commit. Columns: figure, ratio, then as a comment figure and floor when\n"
+                "# recorded (bench/perf_guard.py says what each figure is).\n")
         for name in ROWS:
             if name in old:
                 note = ""
@@ -175,7 +204,8 @@ def main():
                 failed = True
                 continue
             ratios[name], counts[name] = r, (a, f)
-            line = "%s: %s: Ir %.0f per op beside %.0f, ratio %.4f" % (name, ROWS[name][2], a, f, r)
+            unit = "" if ROWS[name][0][0] == "wear" else "Ir per op "
+            line = "%s: %s: %s%.0f beside %.0f, ratio %.4f" % (name, ROWS[name][2], unit, a, f, r)
             if args.action == "record":
                 print(line + " (recorded)")
                 continue
