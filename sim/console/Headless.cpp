@@ -12,6 +12,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "console/CommandLine.h"
 #include "console/Console.h"
 #include "console/ConsoleApp.h"
 #include "console/LogBuffer.h"
@@ -22,49 +23,6 @@
 namespace console {
 
 namespace {
-
-struct CommandLine
-{
-    bool headless = false;
-    bool autoMode = false;
-    QString confDir;
-    QString plugin;
-};
-
-// Parses before the application object exists. Error text on a bad option.
-bool parse(int argc, char** argv, CommandLine* out, QString* error)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        auto value = [&](QString* target) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                *error = QStringLiteral("option %1 needs a value").arg(QString::fromLocal8Bit(arg));
-                return false;
-            }
-            *target = QString::fromLocal8Bit(argv[++i]);
-            return true;
-        };
-        if (arg == "--headless") {
-            out->headless = true;
-        } else if (arg == "--auto") {
-            out->autoMode = true;
-        } else if (arg == "--conf-dir") {
-            if (!value(&out->confDir))
-                return false;
-        } else if (arg.startsWith("--conf-dir=")) {
-            out->confDir = QString::fromLocal8Bit(arg.mid(11));
-        } else if (arg == "--plugin") {
-            if (!value(&out->plugin))
-                return false;
-        } else if (arg.startsWith("--plugin=")) {
-            out->plugin = QString::fromLocal8Bit(arg.mid(9));
-        } else {
-            *error = QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(arg));
-            return false;
-        }
-    }
-    return true;
-}
 
 // Answers go to a private copy of standard output; the process's standard
 // output itself is pointed at standard error, so nothing that any library
@@ -121,28 +79,8 @@ private:
 
 } // namespace
 
-const char* usage()
+int runHeadless(const cli::Options& options, int argc, char** argv)
 {
-    return "usage: settings-sim --headless [--conf-dir DIR] [--auto] [--plugin PATH]\n"
-           "  --headless      read JSON commands from standard input, one per line, and\n"
-           "                  answer each with one JSON line on standard output\n"
-           "  --conf-dir DIR  configuration directory of the host (default: per user)\n"
-           "  --auto          the simulated services answer on their own\n"
-           "  --plugin PATH   load this plug-in instead of ../lib/libsettingCtrl.so\n";
-}
-
-int runHeadless(int argc, char** argv)
-{
-    CommandLine options;
-    QString error;
-    if (!parse(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "settings-sim: %s\n%s", error.toLocal8Bit().constData(), usage());
-        return 2;
-    }
-    if (!options.headless) {
-        std::fprintf(stderr, "settings-sim: --headless is required here\n%s", usage());
-        return 2;
-    }
     const int answerFd = takeStdout();
 
     if (!options.confDir.isEmpty()) {

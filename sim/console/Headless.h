@@ -1,13 +1,14 @@
 // settings-sim --headless: the scriptable console host.
 #pragma once
 
+namespace cli {
+struct Options;
+}
+
 namespace console {
 
-// argv holds the whole command line (the program name first). Returns the
-// process exit code.
-int runHeadless(int argc, char** argv);
-
-// The usage text of the command line.
-const char* usage();
+// `options` as parsed from the whole command line; argc/argv go to the
+// application object. Returns the process exit code.
+int runHeadless(const cli::Options& options, int argc, char** argv);
 
 } // namespace console

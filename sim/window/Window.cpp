@@ -1,11 +1,15 @@
 #include "window/Window.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlError>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -14,7 +18,9 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "console/CommandLine.h"
 #include "simsvc/SimControl.h"
 #include "window/SimSession.h"
 
@@ -22,70 +28,83 @@ namespace simwindow {
 
 namespace {
 
-struct CommandLine
+// The QML file of --screens: the file itself, or Main.qml in a directory.
+bool screensFile(const QString& path, QString* file, QString* error)
 {
-    SimSession::Options session;
-    QString screenshot;
-    QString page;
-};
-
-bool parse(int argc, char** argv, CommandLine* out, QString* error)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        auto value = [&](QString* target) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                *error = QStringLiteral("option %1 needs a value").arg(QString::fromLocal8Bit(arg));
-                return false;
-            }
-            *target = QString::fromLocal8Bit(argv[++i]);
-            return true;
-        };
-        QString late;
-        if (arg == "--manual") {
-            out->session.automatic = false;
-        } else if (arg == "--conf-dir") {
-            if (!value(&out->session.confDir))
-                return false;
-        } else if (arg == "--plugin") {
-            if (!value(&out->session.pluginPath))
-                return false;
-        } else if (arg == "--late") {
-            if (!value(&late))
-                return false;
-            out->session.lateProcesses << late;
-        } else if (arg == "--screenshot") {
-            if (!value(&out->screenshot))
-                return false;
-        } else if (arg == "--page") {
-            if (!value(&out->page))
-                return false;
-        } else if (arg.startsWith("-platform") || arg.startsWith("-style")) {
-            ++i; // Qt's own options, with their value
-        } else {
-            *error = QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(arg));
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        const QFileInfo main(QDir(path).filePath(QStringLiteral("Main.qml")));
+        if (!main.isFile()) {
+            *error = QStringLiteral("--screens %1: the directory has no Main.qml").arg(path);
             return false;
         }
+        *file = main.absoluteFilePath();
+        return true;
     }
+    if (!info.isFile()) {
+        *error = QStringLiteral("--screens %1: no such QML file or directory").arg(path);
+        return false;
+    }
+    *file = info.absoluteFilePath();
     return true;
 }
 
-} // namespace
-
-const char* usage()
+// The page names of our screens, as the window's QML lists them.
+QStringList pageNames(QObject* root)
 {
-    return "usage: settings-sim [--conf-dir DIR] [--manual] [--late PROCESS]... [--plugin PATH]\n"
-           "                    [--page NAME] [--screenshot FILE]\n"
-           "  (no option)        the settings screens in a window, the services automatic\n"
-           "  --conf-dir DIR     configuration directory of the host (default: per user)\n"
-           "  --manual           the services answer only what the vehicle panel sends\n"
-           "  --late PROCESS     the process (app-sound, app-common) starts late: the\n"
-           "                     vehicle panel starts it\n"
-           "  --plugin PATH      load this plug-in instead of ../lib/libsettingCtrl.so\n"
-           "  --page NAME        the screen shown first (sound, display, vehicle, ...)\n"
-           "  --screenshot FILE  save the window as a PNG once it is shown, then quit\n"
-           "settings-sim --headless ... runs the scriptable console instead (see --help)\n";
+    QStringList names;
+    const QVariantList pages = root->property("pages").toList();
+    for (const QVariant& page : pages)
+        names << page.toList().value(0).toString();
+    return names;
 }
+
+// Errors of the team's screens: on standard error as they come (with file
+// and line), and in the window.
+class ScreenErrors : public QObject
+{
+public:
+    ScreenErrors(QQmlEngine* engine, const QUrl& screens) : m_engine(engine), m_screens(screens)
+    {
+        m_base = screens.adjusted(QUrl::RemoveFilename).toString();
+        connect(engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError>& warnings) {
+            for (const QQmlError& e : warnings) {
+                if (e.url().toString().startsWith(m_base))
+                    add(e.toString());
+            }
+        });
+        publish();
+    }
+
+    // Compiles the screens once before the window loads them, so that a
+    // syntax error is reported even when the Loader only says "Error".
+    void check()
+    {
+        QQmlComponent component(m_engine, m_screens, QQmlComponent::PreferSynchronous);
+        // The Loader reports them on standard error again.
+        for (const QQmlError& e : component.errors())
+            add(e.toString());
+    }
+
+    bool any() const { return !m_errors.isEmpty(); }
+
+private:
+    void add(const QString& text)
+    {
+        if (m_errors.contains(text) || m_errors.size() >= 200)
+            return;
+        m_errors << text;
+        publish();
+    }
+    void publish() { m_engine->rootContext()->setContextProperty(QStringLiteral("screenErrors"), m_errors); }
+
+    QQmlEngine* m_engine;
+    QUrl m_screens;
+    QString m_base;
+    QStringList m_errors;
+};
+
+} // namespace
 
 bool haveDisplay()
 {
@@ -96,12 +115,12 @@ bool haveDisplay()
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-int runWindow(int argc, char** argv)
+int runWindow(const cli::Options& options, int argc, char** argv)
 {
-    CommandLine options;
     QString error;
-    if (!parse(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "settings-sim: %s\n%s", error.toLocal8Bit().constData(), usage());
+    QString screens;
+    if (!options.screens.isEmpty() && !screensFile(options.screens, &screens, &error)) {
+        std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
     if (!haveDisplay()) {
@@ -126,15 +145,43 @@ int runWindow(int argc, char** argv)
         // The engine goes first, while what its context points at still lives.
         SimSession session;
         QQmlApplicationEngine engine;
-        if (!session.start(&engine, options.session, &error)) {
+        SimSession::Options sessionOptions;
+        sessionOptions.pluginPath = options.plugin;
+        sessionOptions.confDir = options.confDir;
+        sessionOptions.automatic = !options.manual;
+        sessionOptions.lateProcesses = options.late;
+        if (!session.start(&engine, sessionOptions, &error)) {
             std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
             return 1;
         }
-        engine.rootContext()->setContextProperty(QStringLiteral("initialPage"), options.page);
-        engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+        std::unique_ptr<ScreenErrors> screenErrors;
+        if (screens.isEmpty()) {
+            engine.rootContext()->setContextProperty(QStringLiteral("initialPage"), options.page);
+            engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+        } else {
+            // The team's screens sit where ours would, on the same engine
+            // and context: settingCtrl as the host publishes it.
+            const QUrl url = QUrl::fromLocalFile(screens);
+            engine.addImportPath(QFileInfo(screens).absolutePath());
+            screenErrors = std::make_unique<ScreenErrors>(&engine, url);
+            screenErrors->check();
+            engine.rootContext()->setContextProperty(QStringLiteral("screensUrl"), url);
+            engine.rootContext()->setContextProperty(QStringLiteral("screensName"),
+                                                     QFileInfo(screens).fileName());
+            engine.load(QUrl(QStringLiteral("qrc:/qml/HostedMain.qml")));
+        }
         if (engine.rootObjects().isEmpty()) {
             std::fprintf(stderr, "settings-sim: the window's QML did not load\n");
             return 1;
+        }
+        if (!options.page.isEmpty()) {
+            const QStringList pages = pageNames(engine.rootObjects().constFirst());
+            if (!pages.contains(options.page)) {
+                std::fprintf(stderr, "settings-sim: unknown page \"%s\" (pages: %s)\n",
+                             options.page.toLocal8Bit().constData(),
+                             pages.join(QStringLiteral(", ")).toLocal8Bit().constData());
+                return 2;
+            }
         }
         if (!options.screenshot.isEmpty()) {
             auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
@@ -159,6 +206,9 @@ int runWindow(int argc, char** argv)
         const int rc = app.exec();
         if (exitCode == 0)
             exitCode = rc;
+        // A screenshot run of screens with errors is a failed run.
+        if (exitCode == 0 && screenErrors && screenErrors->any() && !options.screenshot.isEmpty())
+            exitCode = 1;
         simsvc::waitIdle(5000);
     }
     return exitCode;

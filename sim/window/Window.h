@@ -2,12 +2,16 @@
 // the vehicle panel and the event view.
 #pragma once
 
+namespace cli {
+struct Options;
+}
+
 namespace simwindow {
 
-// argv holds the whole command line. Returns the process exit code.
-int runWindow(int argc, char** argv);
-
-const char* usage();
+// `options` as parsed from the whole command line; argc/argv go to the
+// application object (Qt's own -platform and -style among them). Returns
+// the process exit code.
+int runWindow(const cli::Options& options, int argc, char** argv);
 
 // True when a window can be shown: a display, a Wayland display or a
 // platform named by QT_QPA_PLATFORM (offscreen, for example).

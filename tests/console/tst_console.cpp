@@ -3,6 +3,7 @@
 // driven through its standard input and output.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,7 +163,9 @@ private slots:
     void logCaptured();
     void fileOp();
     void quitAndEndOfInput();
+    void commandLine_data();
     void commandLine();
+    void commandLineValueForms();
 
     void realBothServicesUp();
     void realSoundDownThenStarted();
@@ -577,25 +580,88 @@ void TestConsole::quitAndEndOfInput()
     }
 }
 
+void TestConsole::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("stderrPart"); // empty: nothing on standard error is checked
+    QTest::addColumn<QString>("stdoutPart");
+
+    const QString usage = QStringLiteral("usage: settings-sim");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QString() << usage;
+    QTest::newRow("help short, console")
+        << QStringList{QStringLiteral("--headless"), QStringLiteral("-h")} << 0 << QString() << usage;
+    QTest::newRow("unknown, console") << QStringList{QStringLiteral("--headless"), QStringLiteral("--bogus")}
+                                      << 2 << QStringLiteral("Unknown option 'bogus'") << QString();
+    QTest::newRow("unknown, window") << QStringList{QStringLiteral("--bogus")} << 2
+                                     << QStringLiteral("Unknown option 'bogus'") << QString();
+    QTest::newRow("missing value") << QStringList{QStringLiteral("--headless"), QStringLiteral("--conf-dir")}
+                                   << 2 << QStringLiteral("--conf-dir") << QString();
+    QTest::newRow("empty value") << QStringList{QStringLiteral("--headless"), QStringLiteral("--plugin=")}
+                                 << 2 << QStringLiteral("--plugin needs a value") << QString();
+    QTest::newRow("window option in the console")
+        << QStringList{QStringLiteral("--headless"), QStringLiteral("--page"), QStringLiteral("sound")} << 2
+        << QStringLiteral("--page does not apply to --headless") << QString();
+    QTest::newRow("console option in the window")
+        << QStringList{QStringLiteral("--auto")} << 2 << QStringLiteral("--auto does not apply") << QString();
+    QTest::newRow("our page with their screens")
+        << QStringList{QStringLiteral("--screens=x.qml"), QStringLiteral("--page=sound")} << 2
+        << QStringLiteral("--page") << QString();
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("--headless"), QStringLiteral("extra")} << 2
+                                    << QStringLiteral("unexpected argument 'extra'") << QString();
+}
+
 void TestConsole::commandLine()
 {
-    struct Case
-    {
-        QStringList args;
-        int code;
-    };
-    const Case cases[] = {
-        {{QStringLiteral("--headless"), QStringLiteral("--bogus")}, 2},
-        {{QStringLiteral("--headless"), QStringLiteral("--conf-dir")}, 2},
-        {{QStringLiteral("--bogus")}, 2}, // the window's own options
-    };
-    for (const Case& k : cases) {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, stderrPart);
+    QFETCH(QString, stdoutPart);
+    QProcess p;
+    p.start(QStringLiteral(SETTINGS_SIM_PATH), args);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), code);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    if (code == 0) {
+        QVERIFY2(out.contains(stdoutPart), qPrintable(out));
+        // Every option the parser knows is in the text.
+        for (const char* option : {"--headless", "--conf-dir", "--plugin", "--auto", "--manual", "--late",
+                                   "--page", "--screens", "--screenshot"})
+            QVERIFY2(out.contains(QLatin1String(option)), option);
+        QVERIFY(err.isEmpty());
+    } else {
+        QVERIFY2(err.contains(stderrPart), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("usage: settings-sim")), qPrintable(err));
+        QVERIFY(out.isEmpty());
+    }
+}
+
+// Values given as --opt=value reach the console as --opt value does.
+void TestConsole::commandLineValueForms()
+{
+    for (bool joined : {false, true}) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString conf = dir.filePath(QStringLiteral("conf"));
+        QStringList args{QStringLiteral("--headless")};
+        if (joined)
+            args << QStringLiteral("--conf-dir=") + conf
+                 << QStringLiteral("--plugin=") + QStringLiteral(FAKE_PLUGIN_PATH);
+        else
+            args << QStringLiteral("--conf-dir") << conf << QStringLiteral("--plugin")
+                 << QStringLiteral(FAKE_PLUGIN_PATH);
         QProcess p;
-        p.start(QStringLiteral(SETTINGS_SIM_PATH), k.args);
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), k.code);
-        QVERIFY(p.readAllStandardError().contains("usage"));
-        QVERIFY(p.readAllStandardOutput().isEmpty());
+        p.start(QStringLiteral(SETTINGS_SIM_PATH), args);
+        QVERIFY(p.waitForStarted(30000));
+        p.write("{\"op\":\"start\"}\n{\"op\":\"quit\"}\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(out.startsWith("{\"ok\":true,\"published\":true"), out.constData());
+        QVERIFY2(QFileInfo(conf).isDir(), qPrintable(conf));
     }
 }
 

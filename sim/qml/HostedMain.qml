@@ -1,0 +1,102 @@
+// The window around screens that are not ours: a team's own screens
+// (--screens, where our screens would be, with settingCtrl published as the
+// HMI host does), or none at all when the window is attached to the
+// services of another process (--attach). The vehicle panel and the event
+// view sit beside them as in the main window.
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
+
+ApplicationWindow {
+    id: window
+    readonly property bool hosting: typeof screensUrl !== "undefined" && screensUrl.toString() !== ""
+    readonly property var errors: typeof screenErrors !== "undefined" ? screenErrors : []
+    width: hosting ? 1500 : 700
+    height: 900
+    visible: true
+    title: hosting ? "settings-sim — " + screensName + " on the simulated head unit"
+                   : "settings-sim — attached to " + attachPath
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                text: window.hosting ? "  " + screensName : "  attached: " + attachPath
+                font.bold: true
+                font.pixelSize: 18
+            }
+            Label {
+                visible: window.hosting
+                text: typeof settingCtrl !== "undefined" && settingCtrl ? "settingCtrl published" : "no controller"
+                opacity: 0.7
+            }
+            Item { Layout.fillWidth: true }
+            Label { text: eventLog.count + " events  "; opacity: 0.7 }
+        }
+    }
+
+    SplitView {
+        anchors.fill: parent
+
+        Item {
+            visible: window.hosting
+            SplitView.preferredWidth: 830
+            SplitView.fillWidth: true
+            Loader {
+                id: screen
+                objectName: "screen"
+                anchors.fill: parent
+                source: window.hosting ? screensUrl : ""
+            }
+            // What went wrong in the screens, with file and line (also on
+            // standard error).
+            ScrollView {
+                objectName: "screenErrors"
+                anchors.fill: parent
+                visible: window.errors.length > 0
+                background: Rectangle { color: "#3a1f1f"; opacity: 0.92 }
+                ColumnLayout {
+                    width: window.width
+                    Label { text: "  QML errors in " + screensName; font.bold: true; color: "#ff8a80" }
+                    Repeater {
+                        model: window.errors
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 12
+                            wrapMode: Text.Wrap
+                            font.family: "monospace"
+                            color: "#ff8a80"
+                            text: modelData
+                        }
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            SplitView.preferredWidth: 650
+            SplitView.fillWidth: !window.hosting
+            spacing: 0
+            TabBar {
+                id: tabs
+                Layout.fillWidth: true
+                TabButton { text: "Vehicle and services" }
+                TabButton { text: "Events" }
+            }
+            SplitView {
+                orientation: Qt.Vertical
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                VehiclePanelView {
+                    SplitView.preferredHeight: 520
+                    SplitView.fillHeight: tabs.currentIndex === 0
+                }
+                EventView {
+                    SplitView.preferredHeight: 330
+                    SplitView.fillHeight: tabs.currentIndex === 1
+                }
+            }
+        }
+    }
+}
