@@ -2,12 +2,16 @@
 //
 // A handle holds the parsed file and the parsed default content; reads look in
 // the file first, then in the default content. Sets update the handle and are
-// remembered; ConfigFileRelease() re-reads the file under the write lock,
-// applies the remembered values to it and writes it only when that changes
-// something, so releases of several handles on the same file never lose each
-// other's values. A write goes to a temporary file in the same directory,
-// which is synced and renamed over the file; the directory is synced after
-// the rename. Leftovers of writes cut short are removed by the next write.
+// remembered; ConfigFileRelease() takes the file's write lock (shared by every
+// thread and process that writes the file), re-reads the file, applies the
+// remembered values to it and writes it only when that changes something, so
+// releases of several handles on the same file, in one process or in several,
+// never lose each other's values. A write goes to a temporary file in the
+// same directory, which is synced and renamed over the file; the directory is
+// synced after the rename. A file that cannot be read, or not read whole, is
+// never written over. A symbolic link in the file's place is followed for
+// reads and writes alike. Leftovers of writes cut short are removed by the
+// next write once their writer is gone.
 //
 // Every open and every release still reads the file. What is kept is only the
 // parse: the same bytes always give the same document, so a file whose bytes
@@ -23,17 +27,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -128,22 +134,18 @@ const hmiini::Line* lookup(const _io_conf_inst_t* inst, const char* section, con
     return line ? line : inst->defaults->find(s, k);
 }
 
-bool ensureDirectory(const QString& dir)
+int openRetrying(const char* path, int flags, mode_t mode = 0)
 {
-    if (dir.isEmpty()) {
-        return false;
-    }
-    // Almost always there already: one stat, and the slow way only when not.
-    struct stat st;
-    if (::stat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        return true;
-    }
-    return QDir().mkpath(dir);
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
-bool syncDirectory(const QString& dir)
+bool syncDirectory(const QByteArray& dir)
 {
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openRetrying(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
@@ -152,22 +154,113 @@ bool syncDirectory(const QString& dir)
     return ok;
 }
 
-// The temporary files of a write are named ".<file>.part-XXXXXX": hidden, and
-// of the accessor's own making, so the leftovers of a write cut short by a
-// power loss can be told apart from anything else in the directory. Every
-// write of a file first removes the leftovers of earlier writes of it (the
-// host writes its files from one process, one write at a time).
-QString partPrefix(const QString& path)
+QByteArray parentOf(const QByteArray& path)
 {
-    const QFileInfo info(path);
-    return QStringLiteral(".") + info.fileName() + QStringLiteral(".part-");
+    const int slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray("/");
 }
 
-void removeLeftovers(const QString& path)
+// Creates the directory and its missing parents. A new directory's entry is
+// durable only once the directory holding it is synced: each is, so a power
+// loss after the first write cannot take the directory and its files away.
+bool ensureDirectory(const QString& dir)
 {
-    const QFileInfo info(path);
-    const QByteArray dirName = QFile::encodeName(info.absolutePath());
-    const QByteArray prefix = QFile::encodeName(partPrefix(path));
+    if (dir.isEmpty()) {
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(dir));
+    // Almost always there already: one stat, and the slow way only when not.
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0) {
+        return S_ISDIR(st.st_mode);
+    }
+    std::vector<QByteArray> missing;
+    for (QByteArray level = path; level.size() > 1;) {
+        if (::stat(level.constData(), &st) == 0) {
+            break;
+        }
+        if (errno != ENOENT) {
+            return false;
+        }
+        missing.push_back(level);
+        level = parentOf(level);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->constData(), 0777) != 0 && errno != EEXIST) {
+            return false;
+        }
+        // Also after EEXIST: whoever made it may not have synced it yet.
+        syncDirectory(parentOf(*it));
+    }
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The temporary files of a write are named ".<file>.part-XXXXXX": hidden, and
+// of the accessor's own making, so the leftovers of a write cut short can be
+// told apart from anything else in the directory. Its writer holds a lock on
+// a temporary file until the file is renamed; one that nobody holds a lock on
+// is a leftover whose writer is gone, and the next write removes it.
+QByteArray partPrefix(const QByteArray& fileName)
+{
+    return "." + fileName + ".part-";
+}
+
+constexpr int kPartSuffix = 6;
+
+// Beside each file, ".<file>.lock": writers of the file, in every process,
+// hold it while they re-read, merge and replace the file. The lock is the
+// kernel's (flock), so it ends with its holder, and the file is never removed.
+class WriteLock
+{
+public:
+    WriteLock() = default;
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+    bool acquire(const QByteArray& lockPath)
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            m_fd = openRetrying(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (m_fd < 0 && errno == EACCES) {
+                m_fd = openRetrying(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            }
+            if (m_fd < 0) {
+                return false;
+            }
+            int rc;
+            do {
+                rc = ::flock(m_fd, LOCK_EX);
+            } while (rc != 0 && errno == EINTR);
+            // Held, and still the file of that name (nobody removed it while
+            // this process waited)?
+            struct stat held;
+            struct stat named;
+            if (rc == 0 && ::fstat(m_fd, &held) == 0 && ::stat(lockPath.constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                return true;
+            }
+            ::close(m_fd);
+            m_fd = -1;
+            if (rc != 0) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+void removeLeftovers(const QByteArray& dirName, const QByteArray& fileName)
+{
+    const QByteArray prefix = partPrefix(fileName);
     DIR* dir = ::opendir(dirName.constData());
     if (!dir) {
         return;
@@ -175,41 +268,132 @@ void removeLeftovers(const QString& path)
     std::vector<QByteArray> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
         const size_t length = std::strlen(entry->d_name);
-        // The six characters of the template follow the prefix.
-        if (length == size_t(prefix.size()) + 6 &&
+        if (length == size_t(prefix.size()) + kPartSuffix &&
             std::memcmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0) {
             leftovers.emplace_back(entry->d_name);
         }
     }
-    const int fd = ::dirfd(dir);
+    const int dirFd = ::dirfd(dir);
     for (const QByteArray& name : leftovers) {
-        struct stat st;
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-            ::unlinkat(fd, name.constData(), 0);
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
         }
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(dirFd, name.constData(), 0);
+        }
+        ::close(fd);
     }
     ::closedir(dir);
 }
 
-bool writeAtomically(const QString& path, const QByteArray& content)
+// The file that a write of `path` replaces: the file itself, or the file that
+// a symbolic link in its place leads to (reads follow the link, so writes
+// replace its target, beside the target). Empty when the link leads nowhere.
+QByteArray writeTarget(const QString& path)
 {
-    removeLeftovers(path);
-    const QFileInfo info(path);
-    QTemporaryFile out(info.absolutePath() + QLatin1Char('/') + partPrefix(path) + QStringLiteral("XXXXXX"));
-    if (!out.open()) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        return native;
+    }
+    char* real = ::realpath(native.constData(), nullptr);
+    if (!real) {
+        return QByteArray();
+    }
+    const QByteArray target(real);
+    std::free(real);
+    return target;
+}
+
+bool writeAll(int fd, const QByteArray& content)
+{
+    const char* p = content.constData();
+    size_t left = size_t(content.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+// Creates a temporary file beside `target`, locked by this process; `mode`
+// is handed to the kernel, which applies the umask.
+int createPart(const QByteArray& dir, const QByteArray& fileName, mode_t mode, QByteArray* partPath)
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QByteArray base = dir + '/' + partPrefix(fileName);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        QByteArray name = base;
+        for (int i = 0; i < kPartSuffix; ++i) {
+            name.append(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+        }
+        const int fd =
+            openRetrying(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB); // new, so nobody else holds it
+            *partPath = name;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// Replaces `target` by a file holding `content`: a temporary file beside it,
+// synced and renamed over it, then the directory synced. A file that stands
+// keeps its mode and, where this process may give it, its owner and group; a
+// new file gets the mode the umask leaves of 0666.
+bool writeAtomically(const QByteArray& target, const QByteArray& content)
+{
+    const QByteArray dir = parentOf(target);
+    const QByteArray fileName = target.mid(target.lastIndexOf('/') + 1);
+    removeLeftovers(dir, fileName);
+    struct stat old;
+    const bool replacing = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    QByteArray part;
+    const int fd = createPart(dir, fileName, replacing ? 0600 : 0666, &part);
+    if (fd < 0) {
         return false;
     }
-    if (out.write(content) != content.size() || !out.flush() || ::fsync(out.handle()) != 0) {
-        return false; // the temporary file is removed with `out`
+    bool ok = writeAll(fd, content);
+    if (ok && replacing) {
+        struct stat now;
+        ok = ::fstat(fd, &now) == 0;
+        if (ok && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+                // Not permitted to give the file away: keep at least its group.
+                (void)::fchown(fd, uid_t(-1), old.st_gid);
+            }
+            now.st_mode = 0; // fchown may have cleared set-id bits
+        }
+        if (ok && (now.st_mode & 07777) != (old.st_mode & 07777)) {
+            ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+        }
     }
-    const QByteArray from = QFile::encodeName(out.fileName());
-    const QByteArray to = QFile::encodeName(info.absoluteFilePath());
-    if (::rename(from.constData(), to.constData()) != 0) {
+    ok = ok && ::fsync(fd) == 0;
+    if (ok && ::rename(part.constData(), target.constData()) != 0) {
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(part.constData());
+        ::close(fd);
         return false;
     }
-    out.setAutoRemove(false); // it is the file now
     // The rename is durable only once the directory entry is on storage.
-    return syncDirectory(info.absolutePath());
+    ok = syncDirectory(dir);
+    ::close(fd);
+    return ok;
 }
 
 // ---- Parses kept by content ----------------------------------------------------
@@ -269,18 +453,23 @@ void keepParse(const QString& path, const QByteArray& bytes, std::shared_ptr<con
 }
 
 // What Document::load() gives for `path`, from the kept parse when the file
-// holds the same bytes as at its last parse.
-hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out)
+// holds the same bytes as at its last parse. A file that is not read whole
+// (too large) is unreadable, and `tooLarge` tells so.
+hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out, bool* tooLarge = nullptr)
 {
+    if (tooLarge) {
+        *tooLarge = false;
+    }
     const QByteArray native = QFile::encodeName(path);
-    int fd;
-    do {
-        // Not blocking: a FIFO or a device in the file's place must not hang
-        // the caller (it is refused below).
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+    // Not blocking: a FIFO or a device in the file's place must not hang the
+    // caller (it is refused below).
+    const int fd = openRetrying(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        bool missing = errno == ENOENT || errno == ENOTDIR;
+        struct stat st;
+        if (missing && ::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            missing = false; // a link that leads nowhere: neither read nor written through
+        }
         *out = hmiini::Document();
         return missing ? hmiini::Document::LoadResult::Missing : hmiini::Document::LoadResult::Unreadable;
     }
@@ -315,14 +504,29 @@ hmiini::Document::LoadResult loadFile(const QString& path, hmiini::Document* out
         }
         got += n;
     }
-    ::close(fd);
     if (failed) {
+        ::close(fd);
         *out = hmiini::Document();
         return hmiini::Document::LoadResult::Unreadable;
     }
     if (got > kKeptFileBytes) {
-        return out->load(path);
+        // Parsed as it streams in, from the start again.
+        QFile file;
+        hmiini::Document::LoadResult result = hmiini::Document::LoadResult::Unreadable;
+        if (::lseek(fd, 0, SEEK_SET) == 0 &&
+            file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            result = out->load(file);
+        } else {
+            *out = hmiini::Document();
+        }
+        file.close();
+        ::close(fd);
+        if (tooLarge) {
+            *tooLarge = out->truncated();
+        }
+        return result;
     }
+    ::close(fd);
     bytes.truncate(int(got));
     if (bytes.capacity() > 2 * bytes.size() + 64) {
         bytes.squeeze(); // its size changed while it was read: keep no slack
@@ -349,10 +553,68 @@ void reportDamage(const _io_conf_inst_t* inst)
                             "CHmiBackUp::openConfigFile()", inst->fileName.toUtf8().constData(),
                             inst->file.droppedLines());
     }
-    if (inst->file.truncated()) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, %s: file too large, only its start was read\n",
-                            "CHmiBackUp::openConfigFile()", inst->fileName.toUtf8().constData());
+}
+
+// Re-reads the file under the write lock, applies the handle's changes to it
+// and writes it when that changes something.
+bool writeChanges(_io_conf_inst_t* inst)
+{
+    const char* const function = "CHmiBackUp::ConfigFileRelease()";
+    const QByteArray name = inst->fileName.toUtf8();
+    if (inst->readOnly) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, cannot read %s, not written\n", function,
+                            name.constData());
+        return false;
     }
+    const QString dir = QFileInfo(inst->path).absolutePath();
+    const QByteArray target = ensureDirectory(dir) ? writeTarget(inst->path) : QByteArray();
+    if (target.isEmpty()) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, writing %s failed\n", function, name.constData());
+        return false;
+    }
+    std::lock_guard<std::mutex> threads(writeMutex());
+    WriteLock processes;
+    if (!processes.acquire(parentOf(target) + "/." + target.mid(target.lastIndexOf('/') + 1) + ".lock")) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, cannot lock %s, not written\n", function,
+                            name.constData());
+        return false;
+    }
+    hmiini::Document current;
+    const auto loaded = loadFile(inst->path, &current);
+    if (loaded == hmiini::Document::LoadResult::Unreadable) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, cannot read %s, not written\n", function,
+                            name.constData());
+        return false;
+    }
+    if (loaded == hmiini::Document::LoadResult::Missing) {
+        current = *inst->defaults;
+    }
+    bool changed = false;
+    for (const auto& change : inst->changes) {
+        const hmiini::Line* line = current.find(change.section, change.key);
+        if (!line) {
+            line = inst->defaults->find(change.section, change.key);
+        }
+        if (line && line->value == change.value) {
+            continue;
+        }
+        changed |= current.setValue(change.section, change.key, change.value, inst->defaults.get());
+    }
+    if (!changed) {
+        return true;
+    }
+    const QByteArray content = current.serialize();
+    if (!writeAtomically(target, content)) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, writing %s failed\n", function, name.constData());
+        return false;
+    }
+    if (content.size() <= kKeptFileBytes) {
+        // The next open reads these bytes: what they parse to is the
+        // document just written, once compacted.
+        current.compact();
+        keepParse(inst->path, content, std::make_shared<const hmiini::Document>(std::move(current)));
+    }
+    return true;
 }
 
 } // namespace
@@ -410,7 +672,8 @@ int CHmiBackUp::openConfigFile(_io_conf_inst_t** inst, const char* fileName, con
     handle->fileName = QString::fromUtf8(fileName);
     handle->path = dir + QLatin1Char('/') + handle->fileName;
     handle->defaults = parsedDefaults(defaultContent);
-    switch (loadFile(handle->path, &handle->file)) {
+    bool tooLarge = false;
+    switch (loadFile(handle->path, &handle->file, &tooLarge)) {
     case hmiini::Document::LoadResult::Loaded:
         reportDamage(handle);
         break;
@@ -419,8 +682,13 @@ int CHmiBackUp::openConfigFile(_io_conf_inst_t** inst, const char* fileName, con
         handle->file = *handle->defaults;
         break;
     case hmiini::Document::LoadResult::Unreadable:
-        app_errorlog_output("HMI", "LOG_ERR", "%s, cannot read %s\n", "CHmiBackUp::openConfigFile()",
-                            fileName);
+        if (tooLarge) {
+            app_errorlog_output("HMI", "LOG_ERR", "%s, %s: file too large, not read\n",
+                                "CHmiBackUp::openConfigFile()", fileName);
+        } else {
+            app_errorlog_output("HMI", "LOG_ERR", "%s, cannot read %s\n", "CHmiBackUp::openConfigFile()",
+                                fileName);
+        }
         handle->readOnly = true;
         break;
     }
@@ -535,45 +803,7 @@ int CHmiBackUp::ConfigFileRelease(_io_conf_inst_t* inst)
     }
     int result = 0;
     if (!inst->changes.empty()) {
-        std::lock_guard<std::mutex> lock(writeMutex());
-        hmiini::Document current;
-        const auto loaded = loadFile(inst->path, &current);
-        if (inst->readOnly || loaded == hmiini::Document::LoadResult::Unreadable) {
-            app_errorlog_output("HMI", "LOG_ERR", "%s, cannot read %s, not written\n",
-                                "CHmiBackUp::ConfigFileRelease()", inst->fileName.toUtf8().constData());
-            result = -1;
-        } else {
-            if (loaded == hmiini::Document::LoadResult::Missing) {
-                current = *inst->defaults;
-            }
-            bool changed = false;
-            for (const auto& change : inst->changes) {
-                const hmiini::Line* line = current.find(change.section, change.key);
-                if (!line) {
-                    line = inst->defaults->find(change.section, change.key);
-                }
-                if (line && line->value == change.value) {
-                    continue;
-                }
-                changed |= current.setValue(change.section, change.key, change.value, inst->defaults.get());
-            }
-            if (changed) {
-                const QString dir = QFileInfo(inst->path).absolutePath();
-                const QByteArray content = current.serialize();
-                if (!ensureDirectory(dir) || !writeAtomically(inst->path, content)) {
-                    app_errorlog_output("HMI", "LOG_ERR", "%s, writing %s failed\n",
-                                        "CHmiBackUp::ConfigFileRelease()",
-                                        inst->fileName.toUtf8().constData());
-                    result = -1;
-                } else if (content.size() <= kKeptFileBytes) {
-                    // The next open reads these bytes: what they parse to is
-                    // the document just written, once compacted.
-                    current.compact();
-                    keepParse(inst->path, content,
-                              std::make_shared<const hmiini::Document>(std::move(current)));
-                }
-            }
-        }
+        result = writeChanges(inst) ? 0 : -1;
     }
     delete inst;
     return result;

@@ -213,9 +213,18 @@ Document::LoadResult Document::load(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         return LoadResult::Unreadable;
     }
-    parse(file, true);
-    if (file.error() != QFileDevice::NoError) {
+    return load(file);
+}
+
+Document::LoadResult Document::load(QIODevice& device)
+{
+    *this = Document();
+    parse(device, true);
+    const QFileDevice* file = qobject_cast<const QFileDevice*>(&device);
+    if ((file && file->error() != QFileDevice::NoError) || m_truncated) {
+        const bool truncated = m_truncated;
         *this = Document();
+        m_truncated = truncated;
         return LoadResult::Unreadable;
     }
     return LoadResult::Loaded;
@@ -225,6 +234,8 @@ void Document::parse(QIODevice& device, bool bounded)
 {
     QByteArray line;
     bool overlong = false;
+    bool afterCr = false; // the last line ended in CR: an LF right after it belongs to it
+    bool first = true;
     qint64 total = 0;
     static constexpr qint64 kChunk = 64 * 1024;
     QByteArray chunk(static_cast<int>(kChunk), Qt::Uninitialized);
@@ -235,12 +246,31 @@ void Document::parse(QIODevice& device, bool bounded)
         }
         const char* p = chunk.constData();
         const char* end = p + got;
+        if (first) {
+            first = false;
+            // A UTF-8 byte order mark is not part of the first line.
+            if (got >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
+                p += 3;
+            }
+        }
         while (p < end) {
-            const auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-            const qint64 seg = (nl ? nl : end) - p;
+            if (afterCr) {
+                afterCr = false;
+                if (*p == '\n') {
+                    ++p;
+                    continue;
+                }
+            }
+            // A line ends in LF, CR LF or a lone CR.
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            const char* cr =
+                static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>((eol ? eol : end) - p)));
+            if (cr) {
+                eol = cr;
+            }
+            const qint64 seg = (eol ? eol : end) - p;
             if (!overlong) {
-                // One extra byte leaves room for a CR before the LF.
-                if (line.size() + seg > kMaxLineBytes + 1) {
+                if (line.size() + seg > kMaxLineBytes) {
                     overlong = true;
                     line.clear();
                     line.squeeze();
@@ -248,14 +278,15 @@ void Document::parse(QIODevice& device, bool bounded)
                     line.append(p, static_cast<int>(seg));
                 }
             }
-            if (!nl) {
+            if (!eol) {
                 break;
             }
+            afterCr = *eol == '\r';
             total += line.size() + 64; // the per-line cost bounds the number of lines too
             addLine(line, overlong);
             line.clear();
             overlong = false;
-            p = nl + 1;
+            p = eol + 1;
             if (bounded && total > kMaxDocumentBytes) {
                 m_truncated = true;
                 rebuildIndex();
@@ -272,9 +303,6 @@ void Document::parse(QIODevice& device, bool bounded)
 void Document::addLine(QByteArray raw, bool overlong)
 {
     Line line;
-    if (raw.endsWith('\r')) {
-        raw.chop(1);
-    }
     if (overlong || raw.contains('\0') || raw.size() > kMaxLineBytes) {
         line.kind = Line::Dropped;
         ++m_dropped;

@@ -16,8 +16,12 @@
 //   without '=', keys or headers that are not clean UTF-8, and the entries of a
 //   section whose header is damaged are ignored and dropped by the next write.
 //   Values with control bytes or invalid UTF-8 are read as bytes and written
-//   back escaped. CR before LF is accepted; a write uses LF line ends.
-// - At most kMaxDocumentBytes of a file are read; the rest is ignored.
+//   back escaped.
+// - Lines end in LF, CR LF or a lone CR; a write uses LF line ends. A UTF-8
+//   byte order mark at the start is skipped (a write leaves it out).
+// - A document larger than kMaxDocumentBytes (counting 64 bytes per line) is
+//   not read whole: a bounded parse stops there and tells it by truncated(),
+//   and load() answers such a file as unreadable.
 #pragma once
 
 #include <QByteArray>
@@ -77,7 +81,10 @@ public:
     // `bounded`: read at most what load() reads of a file (the same bytes then
     // give the same document as load() of a file holding them).
     static Document fromBytes(const QByteArray& content, bool bounded = false);
+    // A file not read whole (see truncated()) is Unreadable and empty.
     LoadResult load(const QString& path);
+    // The same from an open device, read from where it stands.
+    LoadResult load(QIODevice& device);
 
     // The first entry `key` of `section`, or null.
     const Line* find(const QByteArray& section, const QByteArray& key) const;

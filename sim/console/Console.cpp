@@ -9,7 +9,12 @@
 #include <QMetaProperty>
 #include <QQmlContext>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "console/ConsoleApp.h"
 #include "console/Json.h"
@@ -866,15 +871,25 @@ QJsonObject Console::opFile(const QJsonObject& r)
             QStringLiteral("field \"name\" must be a plain file name in the configuration directory"));
     const QString path = QDir(CHmiBackUp::configDirectory()).filePath(name);
     QJsonObject answer = ok();
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // Only a regular file of the directory itself: no link is followed, and
+    // nothing else is opened (a FIFO would block).
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st;
+    if (fd < 0 && errno == ENOENT) {
         answer.insert(QStringLiteral("text"), QJsonValue(QJsonValue::Null));
         return answer;
     }
-    if (!info.isFile())
+    if (fd < 0 && errno != ELOOP)
+        return fail(QStringLiteral("cannot read \"%1\": %2")
+                        .arg(clip(name), QString::fromLocal8Bit(std::strerror(errno))));
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         return fail(QStringLiteral("\"%1\" is not a regular file").arg(clip(name)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return fail(QStringLiteral("cannot read \"%1\": %2").arg(clip(name), file.errorString()));
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -545,6 +546,19 @@ void TestConsole::fileOp()
     a = c.send(op("file", {{QStringLiteral("name"), QStringLiteral("missing.conf")}}));
     QVERIFY(isOk(a));
     QVERIFY(a.value(QStringLiteral("text")).isNull());
+    // Links are not followed, out of the directory or within it; a directory
+    // or a FIFO is not read either.
+    const QDir dir(c.confDir());
+    QVERIFY(QFile::link(QFINDTESTDATA("tst_console.cpp"), dir.filePath(QStringLiteral("outside.conf"))));
+    QVERIFY(QFile::link(QStringLiteral("mine.conf"), dir.filePath(QStringLiteral("inside.conf"))));
+    QVERIFY(dir.mkdir(QStringLiteral("sub.conf")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.conf"))).constData(), 0600), 0);
+    for (const char* name : {"outside.conf", "inside.conf", "sub.conf", "pipe.conf"}) {
+        a = c.send(op("file", {{QStringLiteral("name"), QString::fromLatin1(name)}}));
+        QVERIFY2(!isOk(a), name);
+        QVERIFY2(a.value(QStringLiteral("error")).toString().contains(QStringLiteral("not a regular file")),
+                 name);
+    }
     QCOMPARE(c.finish(), 0);
 }
 

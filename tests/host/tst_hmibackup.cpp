@@ -5,12 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -499,14 +506,203 @@ private slots:
         QVERIFY(ours.open(QIODevice::WriteOnly));
         ours.write("[setup]\nm_backgr");
         ours.close();
+        // One whose writer is still at work (it holds the file's lock).
+        const QByteArray busy = QFile::encodeName(m_dir->path() + "/.test.conf.part-Busy00");
+        const int busyFd = ::open(busy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(busyFd >= 0);
+        QCOMPARE(::flock(busyFd, LOCK_EX), 0);
         QCOMPARE(readInt("setup", "m_background", -1), 5);
         writeString("setup", "m_background", "6");
         QCOMPARE(readInt("setup", "m_background", -1), 6);
         QCOMPARE(wellFormedError(readFile()), QString());
-        // The next write removed the accessor's own leftover, and nothing else.
+        // The next write removed the accessor's own leftover whose writer is
+        // gone, and nothing else.
         QVERIFY(!QFile::exists(ours.fileName()));
+        QVERIFY(QFile::exists(QFile::decodeName(busy)));
         QVERIFY(QFile::exists(m_dir->path() + "/test.conf.AbC123"));
         QVERIFY(QFile::exists(m_dir->path() + "/test.conf.tmp"));
+        // Once its writer is gone, it goes too.
+        ::close(busyFd);
+        writeString("setup", "m_background", "7");
+        QVERIFY(!QFile::exists(QFile::decodeName(busy)));
+    }
+
+    // Two processes writing the same file, each its own keys, as fast as they
+    // can: every last value of both is in the file, every release succeeded,
+    // and nothing but the file and its lock is left.
+    void twoProcessesLoseNoUpdate()
+    {
+        constexpr int kRounds = 150;
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (const char* name : {"a", "b"}) {
+            auto writer = std::make_unique<QProcess>();
+            writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            writer->start(QCoreApplication::applicationFilePath(),
+                          {"--writer", m_dir->path(), name, QString::number(kRounds)});
+            writers.push_back(std::move(writer));
+        }
+        for (auto& writer : writers) {
+            QVERIFY(writer->waitForFinished(120000));
+            QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(writer->exitCode(), 0);
+            QCOMPARE(writer->readAllStandardOutput().trimmed(), QByteArray("failures 0"));
+        }
+        for (const char* name : {"a", "b"}) {
+            for (int k = 0; k < 3; ++k) {
+                const QByteArray key = QByteArray(name) + "_" + QByteArray::number(k);
+                QCOMPARE(readInt("setup", key.constData(), -1), kRounds - 1);
+            }
+        }
+        QCOMPARE(wellFormedError(readFile()), QString());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({".test.conf.lock", kFile}));
+    }
+
+    // A rewrite keeps the file's mode and owner; a new file gets the mode the
+    // umask leaves.
+    void modeAndOwner_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("mode");  // of the file that stands, or the umask
+        QTest::addColumn<int>("owner"); // -1: this process's
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0644 file") << true << 0644 << -1 << 0644;
+        QTest::newRow("0600 file") << true << 0600 << -1 << 0600;
+        QTest::newRow("0664 file") << true << 0664 << -1 << 0664;
+        QTest::newRow("0444 file") << true << 0444 << -1 << 0444;
+        QTest::newRow("0644 file of another user") << true << 0644 << 4321 << 0644;
+        QTest::newRow("new, umask 022") << false << 022 << -1 << 0644;
+        QTest::newRow("new, umask 077") << false << 077 << -1 << 0600;
+        QTest::newRow("new, umask 002") << false << 002 << -1 << 0664;
+    }
+
+    void modeAndOwner()
+    {
+        QFETCH(bool, exists);
+        QFETCH(int, mode);
+        QFETCH(int, owner);
+        QFETCH(int, expected);
+        const QByteArray native = QFile::encodeName(path());
+        const mode_t oldMask = ::umask(exists ? 022 : mode_t(mode));
+        if (exists) {
+            writeFile("[setup]\nm_background = 1\n");
+            QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+            if (owner >= 0) {
+                if (::geteuid() != 0) {
+                    ::umask(oldMask);
+                    QSKIP("giving a file to another user needs root");
+                }
+                QCOMPARE(::chown(native.constData(), uid_t(owner), gid_t(owner)), 0);
+            }
+        }
+        _io_conf_inst_t* inst = nullptr;
+        CHmiBackUp::openConfigFile(&inst, kFile, kDefault);
+        CHmiBackUp::setIntegerValue(inst, "setup", "m_background", 2);
+        const int rc = CHmiBackUp::ConfigFileRelease(inst);
+        ::umask(oldMask);
+        QCOMPARE(rc, 0);
+        QCOMPARE(readInt("setup", "m_background", -1), 2);
+        struct stat st;
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), expected);
+        QCOMPARE(int(st.st_uid), owner >= 0 ? owner : int(::geteuid()));
+        QCOMPARE(int(st.st_gid), owner >= 0 ? owner : int(::getegid()));
+    }
+
+    // A file that is not read whole answers the defaults, says why and is
+    // never written over; one just under the limit reads and writes whole.
+    void fileOverTheReadLimit_data()
+    {
+        QTest::addColumn<int>("comments"); // 1000-byte comment lines before the entry
+        QTest::addColumn<bool>("readWhole");
+        QTest::newRow("3.8 MB") << 3800 << true;
+        QTest::newRow("4.4 MB") << 4400 << false;
+        QTest::newRow("16 MB") << 16000 << false;
+    }
+
+    void fileOverTheReadLimit()
+    {
+        QFETCH(int, comments);
+        QFETCH(bool, readWhole);
+        QByteArray content = "[setup]\nm_hourMode = 0\n";
+        const QByteArray comment = "#" + QByteArray(998, 'c') + "\n";
+        content.reserve(content.size() + comments * comment.size() + 64);
+        for (int i = 0; i < comments; ++i) {
+            content += comment;
+        }
+        content += "m_background = 5\n";
+        writeFile(content);
+        const int errorsBefore = errorCount();
+
+        QCOMPARE(readInt("setup", "m_hourMode", -1), readWhole ? 0 : 1);
+        QCOMPARE(readInt("setup", "m_background", -1), readWhole ? 5 : 0);
+        QCOMPARE(errorCount() > errorsBefore, !readWhole);
+        _io_conf_inst_t* inst = nullptr;
+        CHmiBackUp::openConfigFile(&inst, kFile, kDefault);
+        CHmiBackUp::setIntegerValue(inst, "setup", "m_pSleepFlag", 1);
+        QCOMPARE(CHmiBackUp::ConfigFileRelease(inst), readWhole ? 0 : -1);
+        if (readWhole) {
+            QCOMPARE(readInt("setup", "m_background", -1), 5);
+            QCOMPARE(readInt("setup", "m_pSleepFlag", -1), 1);
+        } else {
+            QVERIFY(readFile() == content);
+        }
+    }
+
+    // A symbolic link in the file's place: reads and writes reach the same
+    // file, the link's target, which is replaced beside itself and keeps its
+    // mode; a link that leads nowhere is neither read nor written through.
+    void symlinkedFile_data()
+    {
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("absolute link") << false << false;
+        QTest::newRow("relative link") << true << false;
+        QTest::newRow("dangling link") << false << true;
+    }
+
+    void symlinkedFile()
+    {
+        QFETCH(bool, relative);
+        QFETCH(bool, dangling);
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString target = elsewhere.path() + "/real.conf";
+        if (!dangling) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[setup]\nm_background = 4\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        const QString linkText = relative ? QDir(m_dir->path()).relativeFilePath(target) : target;
+        QCOMPARE(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(path()).constData()),
+                 0);
+
+        QCOMPARE(readInt("setup", "m_background", -1), dangling ? 0 : 4);
+        _io_conf_inst_t* inst = nullptr;
+        CHmiBackUp::openConfigFile(&inst, kFile, kDefault);
+        CHmiBackUp::setIntegerValue(inst, "setup", "m_background", 6);
+        QCOMPARE(CHmiBackUp::ConfigFileRelease(inst), dangling ? -1 : 0);
+
+        QCOMPARE(QFileInfo(path()).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        if (dangling) {
+            QVERIFY(!QFile::exists(target));
+        } else {
+            QCOMPARE(readInt("setup", "m_background", -1), 6);
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("m_background = 6\n"));
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 07777), 0644);
+            // The temporary file was beside the target and is gone.
+            QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList({".real.conf.lock", "real.conf"}));
+        }
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{kFile});
     }
 
     void corruptFiles_data()
@@ -556,6 +752,17 @@ private slots:
             << QByteArray("[setup]\njust text\nm_background = 8\n=5\n") << 8 << 1;
         QTest::newRow("crlf") << QByteArray("[setup]\r\nm_background = 5\r\nm_hourMode = 0\r\n") << 5 << 0;
         QTest::newRow("no final line feed") << QByteArray("[setup]\nm_background = 5") << 5 << 1;
+        QTest::newRow("lone cr") << QByteArray("[setup]\rm_background = 5\rm_hourMode = 0\r[net]\rstatus=0\r")
+                                 << 5 << 0;
+        QTest::newRow("lone cr, no final line end")
+            << QByteArray("[setup]\rm_hourMode = 0\rm_background = 5") << 5 << 0;
+        QTest::newRow("mixed line ends")
+            << QByteArray("[setup]\r\nm_background = 5\rm_hourMode = 0\n[net]\n\rstatus=0") << 5 << 0;
+        QTest::newRow("byte order mark")
+            << QByteArray("\xef\xbb\xbf[setup]\nm_background = 5\nm_hourMode = 0\n[net]\nstatus=0\n") << 5
+            << 0;
+        QTest::newRow("byte order mark, crlf")
+            << QByteArray("\xef\xbb\xbf[setup]\r\nm_background = 5\r\n") << 5 << 1;
     }
 
     void corruptFiles()
@@ -803,5 +1010,43 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHmiBackUp)
+// `--writer DIR NAME ROUNDS`: one of the processes of twoProcessesLoseNoUpdate.
+// Each round sets three keys of its own to the round's number, one handle
+// and release per key; prints the number of failed releases.
+static int runWriter(const QString& dir, const QByteArray& name, int rounds)
+{
+    hmilog::setStderrEnabled(true);
+    CHmiBackUp::setConfigDirectory(dir);
+    int failures = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            const QByteArray key = name + "_" + QByteArray::number(k);
+            _io_conf_inst_t* inst = nullptr;
+            CHmiBackUp::openConfigFile(&inst, kFile, kDefault);
+            int previous = -1;
+            CHmiBackUp::getIntegerValue(inst, "setup", key.constData(), &previous);
+            if (previous != (round == 0 ? -1 : round - 1)) {
+                ++failures; // its own value went missing
+            }
+            CHmiBackUp::setIntegerValue(inst, "setup", key.constData(), round);
+            if (CHmiBackUp::ConfigFileRelease(inst) != 0) {
+                ++failures;
+            }
+        }
+    }
+    std::printf("failures %d\n", failures);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--writer") == 0) {
+        QCoreApplication app(argc, argv);
+        return runWriter(QString::fromLocal8Bit(argv[2]), argv[3], std::atoi(argv[4]));
+    }
+    QCoreApplication app(argc, argv);
+    TestHmiBackUp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_hmibackup.moc"

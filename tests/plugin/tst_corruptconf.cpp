@@ -349,11 +349,11 @@ private slots:
         row("invalid UTF-8 key", "[setup]\nm_back\xffground = 3\nm_background = 8\n", {{"iBackground", 8}});
         row("invalid UTF-8 section", "[set\xc3up]\nm_background = 3\n", {});
         row("invalid UTF-8 value", "[setup]\nm_background = 3\xff\nm_naviPOI1 = \xc3\x28\n", {});
-        row("byte order mark", "\xef\xbb\xbf[setup]\nm_background = 3\n", {});
+        row("byte order mark", "\xef\xbb\xbf[setup]\nm_background = 3\n", {{"iBackground", 3}});
         row("missing section", "m_background = 3\n", {});
         row("section of another file", "[hmi_mini_get_data.conf]\nm_background = 3\n", {});
         row("CRLF", "[setup]\r\nm_background = 3\r\n", {{"iBackground", 3}});
-        row("CR only", "[setup]\rm_background = 3\r", {});
+        row("CR only", "[setup]\rm_background = 3\r", {{"iBackground", 3}});
         row("above the int range", "[setup]\nm_background = 99999999999\nm_hourMode = 99999999999\n", {});
         row("below the int range", "[setup]\nm_background = -99999999999\n", {});
         row("negative background", "[setup]\nm_background = -5\n", {{"iBackground", -5}});

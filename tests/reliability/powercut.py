@@ -25,6 +25,8 @@ import threading
 import time
 
 FILES = ("hmi_setting.conf", "hmi_mini_get_data.conf", "carlink.cfg")
+# The write locks beside the files stay; they are not leftovers.
+LOCKS = tuple("." + name + ".lock" for name in FILES)
 SETTING, MINI, NET = FILES
 
 ANY = object()  # a key whose new value the test cannot foresee (a time stamp)
@@ -546,11 +548,11 @@ def main():
                          for f in faults]
             break
         state = after
-        leftovers = [n for n in os.listdir(conf_dir) if n not in FILES]
+        leftovers = [n for n in os.listdir(conf_dir) if n not in FILES + LOCKS]
         stats["tmp_left"] = max(stats["tmp_left"], len(leftovers))
 
     elapsed = time.monotonic() - started
-    leftovers = sorted(n for n in os.listdir(conf_dir) if n not in FILES)
+    leftovers = sorted(n for n in os.listdir(conf_dir) if n not in FILES + LOCKS)
     print("powercut: %d kills survived (%d with a write in flight, %d during the start-up), %d writes "
           "checked, %.1f s; files left beside the configuration: %d (at most %d at once)%s" %
           (stats["kills"], stats["inflight"], stats["during_start"], stats["steps"], elapsed, len(leftovers),
