@@ -10,6 +10,8 @@ packages=(
     qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qttest
     xvfb xauth
     libbenchmark-dev valgrind python3
+    # crash states of the configuration writes (tests/reliability/crashstates.py)
+    strace
     # libFuzzer targets (scripts/fuzz.sh): clang, its sanitizer and fuzzer
     # runtimes, and the symbolizer for readable reports.
     clang-14 libclang-rt-14-dev llvm-14
