@@ -208,14 +208,10 @@ void CSettingLib::recoveryWifi()
     savedWifiPair(&station, &hotspot);
     zel_debug_log(2011, 8, "%s,m_wifiConfig = %d, m_wifiAPConfig = %d\n", "recoveryWifi()", station, hotspot);
     if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_wifiNet = %d\n", "recoveryWifi()", 0);
+        app_errorlog_output("HMI", "LOG_ERR", "%s, wifi_net_t = %d\n", "recoveryWifi()", 0);
         return;
     }
-    zel_debug_log(2011, 2, "%s, switchValue = %d, apswitchValue = %d\n", "zel_net_total_on_off()", station,
-                  hotspot);
-    zel_net_total_on_off(handle, station, hotspot);
-    zel_debug_log(2011, 4, "%s, switchValue = %d, apswitchValue = %d\n", "zel_net_total_on_off()", station,
-                  hotspot);
+    totalOnOff(handle, station, hotspot);
 }
 
 // GUI thread. The pair is in place before the flag is: a registration that

@@ -136,6 +136,44 @@ int CSettingLib::getSpeed()
 
 // ---- Locks ----------------------------------------------------------------------
 
+namespace {
+
+// Traces of the lock wrappers: one property-form format per lock option,
+// framing the query or the request at levels 2 and 4.
+const char* lockFormat(int item)
+{
+    switch (item) {
+    case APP_COMM_LOCK_ITEM_DOOR:
+        return "%s, iDoor = %d\n";
+    case APP_COMM_LOCK_ITEM_FEEDBACK:
+        return "%s, iHorn = %d\n";
+    case APP_COMM_LOCK_ITEM_AUTO_UNLOCK:
+        return "%s, iAutoUnlock = %d\n";
+    case APP_COMM_LOCK_ITEM_AUTO_RELOCK:
+        return "%s, iAutoRelock = %d\n";
+    default:
+        return "%s, iSpeedAutoLock = %d\n";
+    }
+}
+
+int lockField(const app_comm_lock_setting_t& setting, int item)
+{
+    switch (item) {
+    case APP_COMM_LOCK_ITEM_DOOR:
+        return setting.lock_unlock_sts;
+    case APP_COMM_LOCK_ITEM_FEEDBACK:
+        return setting.lock_unlock_feedback_sts;
+    case APP_COMM_LOCK_ITEM_AUTO_UNLOCK:
+        return setting.auto_unlock_sts;
+    case APP_COMM_LOCK_ITEM_AUTO_RELOCK:
+        return setting.auto_relock_sts;
+    default:
+        return setting.speed_lock_sts;
+    }
+}
+
+} // namespace
+
 int CSettingLib::lockValue(int item, const char* where)
 {
     app_comm_lock_setting_t setting;
@@ -143,33 +181,12 @@ int CSettingLib::lockValue(int item, const char* where)
     app_common_handle_t handle = m_AppCommon.load();
     if (!handle) {
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
-    } else {
-        zel_debug_log(2011, 2, "%s\n", where);
-        app_common_get_lock_setting(handle, &setting);
+        return lockField(setting, item);
     }
-    int value = 0;
-    switch (item) {
-    case APP_COMM_LOCK_ITEM_DOOR:
-        value = setting.lock_unlock_sts;
-        break;
-    case APP_COMM_LOCK_ITEM_FEEDBACK:
-        value = setting.lock_unlock_feedback_sts;
-        break;
-    case APP_COMM_LOCK_ITEM_AUTO_UNLOCK:
-        value = setting.auto_unlock_sts;
-        break;
-    case APP_COMM_LOCK_ITEM_AUTO_RELOCK:
-        value = setting.auto_relock_sts;
-        break;
-    case APP_COMM_LOCK_ITEM_SPEED_LOCK:
-        value = setting.speed_lock_sts;
-        break;
-    default:
-        break;
-    }
-    if (handle) {
-        zel_debug_log(2011, 4, "%s, value = %d\n", where, value);
-    }
+    zel_debug_log(2011, 2, lockFormat(item), where, lockField(setting, item));
+    app_common_get_lock_setting(handle, &setting);
+    const int value = lockField(setting, item);
+    zel_debug_log(2011, 4, lockFormat(item), where, value);
     return value;
 }
 
@@ -215,9 +232,9 @@ void CSettingLib::setLockItem(int item, int value, const char* where)
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
         return;
     }
-    zel_debug_log(2011, 2, "%s, item = %d, value = %d\n", where, item, value);
+    zel_debug_log(2011, 2, lockFormat(item), where, value);
     app_common_set_lock_setting(handle, request);
-    zel_debug_log(2011, 4, "%s, item = %d, value = %d\n", where, item, value);
+    zel_debug_log(2011, 4, lockFormat(item), where, value);
 }
 
 int CSettingLib::getDoor()

@@ -3,6 +3,7 @@
 // calls go to the bridge directly, everything else through the worker.
 // The hotspot password is never traced.
 #include <QDebug>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -190,6 +191,11 @@ void CSettingCtrl::getWhiteList()
     if (!list) {
         count = 0;
     }
+    // The format takes an int: the pointer's low 32 bits, the whole pointer
+    // on a 32-bit target.
+    app_errorlog_output(
+        "HMI", "LOG_ERR", "%s, m_pWhiteListData = %d\n", where,
+        static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m_pWhiteListData))));
     for (int i = 0; i < count; ++i) {
         const QByteArray bssid = wifitext::fieldBytes(list[i].bssid, sizeof(list[i].bssid));
         zel_debug_log(2011, 8, "%s, i = %d\n", where, i);

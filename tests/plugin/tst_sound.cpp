@@ -191,14 +191,18 @@ private slots:
         QCOMPARE(m_log.errors().contains(QStringLiteral("getEqualizer(), iEq = %1").arg(value)), error);
     }
 
-    // A preset set as 4 comes back from an automatic service as 5.
+    // The service reports presets 4 and 5 swapped and the getter maps them
+    // back (see equalizerMapping): every preset set reads back as set.
     void equalizerSwapEndToEnd()
     {
         simsvc::setAutoMode(Service::Sound, true);
         QSignalSpy changed(m_ctrl, SIGNAL(equalizerChanged()));
-        QVERIFY(m_ctrl->setProperty("iEqualizer", 4));
-        QVERIFY(changed.wait(5000));
-        QCOMPARE(m_ctrl->property("iEqualizer").toInt(), 5);
+        for (int preset : {4, 5, 3, 6, 0}) {
+            QVERIFY(m_ctrl->setProperty("iEqualizer", preset));
+            QTRY_COMPARE(changed.count(), 1);
+            changed.clear();
+            QCOMPARE(m_ctrl->property("iEqualizer").toInt(), preset);
+        }
     }
 
     // Voice control: the flag names the source; only 0..30 is taken.

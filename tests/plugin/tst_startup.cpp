@@ -193,7 +193,7 @@ private slots:
         simsvc::setAnswer(simsvc::Service::Wifi, "zel_net_new", QVariant::fromValue(nullptr));
         CSettingLib::instance()->battOnRecoveryWifi(1, 0, 1);
         QVERIFY(m_plugin.create());
-        QTRY_VERIFY(m_log.errors().contains("recoveryWifi(), m_wifiNet = 0"));
+        QTRY_VERIFY(m_log.errors().contains("recoveryWifi(), wifi_net_t = 0"));
         QCOMPARE(CSettingLib::instance()->m_battOnRecoveryPending.load(), 0);
         QCOMPARE(names(simsvc::takeCalls(simsvc::Service::Wifi)), QStringList({"zel_net_new"}));
     }

@@ -251,6 +251,57 @@ private slots:
         QCOMPARE(pageSignals(m_rec->take()), QStringList());
     }
 
+    // Each lock wrapper frames its query and its request with the option's
+    // own format at levels 2 and 4: the preset before the query, the value
+    // read after it, the value sent around the request.
+    void lockTraces_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("name"); // of the getter and setter, without get/set
+        QTest::addColumn<int>("stored");   // what the service holds for this option
+        QTest::newRow("door") << "iDoor"
+                              << "Door" << 5;
+        QTest::newRow("feedback") << "iHorn"
+                                  << "Horn" << 6;
+        QTest::newRow("auto unlock") << "iAutoUnlock"
+                                     << "AutoUnlock" << 7;
+        QTest::newRow("auto relock") << "iAutoRelock"
+                                     << "AutoRelock" << 8;
+        QTest::newRow("speed lock") << "iSpeedAutoLock"
+                                    << "SpeedAutoLock" << 3;
+    }
+    void lockTraces()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, name);
+        QFETCH(int, stored);
+        start();
+        QCOMPARE(simsvc::setAnswer(Service::Common, "app_common_get_lock_setting",
+                                   bytes(lockSetting(5, 6, 7, 8, 3))),
+                 QString());
+        const int before = m_log.lines().size();
+        const QByteArray prop = property.toLatin1();
+        QCOMPARE(m_ctrl->property(prop.constData()).toInt(), stored);
+        QVERIFY(m_ctrl->setProperty(prop.constData(), 9));
+
+        QStringList framing; // levels 2 and 4 of module 2011, in order
+        for (const hmilog::Line& l : m_log.lines().mid(before)) {
+            if (l.kind == hmilog::Line::Debug && l.module == 2011 && (l.level == 2 || l.level == 4)) {
+                framing << QStringLiteral("%1 %2").arg(l.level).arg(l.text);
+            }
+        }
+        const QString get = QStringLiteral("get%1(), %2 = ").arg(name, property);
+        const QString set = QStringLiteral("set%1(), %2 = 9").arg(name, property);
+        QCOMPARE(framing.first(), QStringLiteral("2 ") + get + "0");
+        QCOMPARE(framing.at(1), QStringLiteral("4 ") + get + QString::number(stored));
+        QCOMPARE(framing.mid(framing.size() - 2), (QStringList{"2 " + set, "4 " + set}));
+        // The four other options read for the request use their own formats.
+        QCOMPARE(framing.size(), 2 + 4 * 2 + 2);
+        for (const QString& line : framing) {
+            QVERIFY2(!line.contains("item =") && line.contains(", i"), qPrintable(line));
+        }
+    }
+
     void lockNotification_data()
     {
         QTest::addColumn<QByteArray>("flags"); // door, feedback, auto unlock, auto relock, speed lock

@@ -336,6 +336,18 @@ private slots:
         QCOMPARE(m_ctrl->property("iWhiteListTotalCount").toInt(), 2);
         QObject* model = m_ctrl->property("whiteListModel").value<QObject*>();
         QCOMPARE(column(model, 0), QStringList({"02:00:00:00:00:01", "02:00:00:00:00:02"}));
+        // The rebuild writes the list pointer to the error log before its loop.
+        QStringList rebuild;
+        for (const hmilog::Line& l : m_log.lines()) {
+            if (l.text.startsWith("CSettingCtrl::getWhiteList(), ")) {
+                rebuild << l.text.section(',', 1).section('=', 0, 0).trimmed();
+            }
+        }
+        QCOMPARE(rebuild, QStringList({"count", "m_whiteListTotalCount", "m_pWhiteListData", "i", "bssid",
+                                       "i", "bssid"}));
+        const QStringList gate = m_log.errors().filter("CSettingCtrl::getWhiteList(), m_pWhiteListData = ");
+        QCOMPARE(gate.size(), 1);
+        QVERIFY(gate.first() != "CSettingCtrl::getWhiteList(), m_pWhiteListData = 0");
 
         QMetaObject::invokeMethod(m_ctrl, "changeWhiteList", Q_ARG(QString, "02:00:00:00:00:01"),
                                   Q_ARG(int, 1));

@@ -105,6 +105,11 @@ private slots:
         calls = wifitest::wifiCalls();
         QCOMPARE(switchRequests(calls), QList<QVariantList>({pair(station, hotspot)}));
         QVERIFY(!names(calls).contains("zel_net_get_total_on_off_state"));
+        // Switch-off and wake-up frame their switch call alike.
+        for (int level : {2, 4}) {
+            QCOMPARE(m_log.traces(2011, level).count("zel_net_total_on_off()"), 2);
+            QVERIFY(m_log.traces(2011, level).filter("zel_net_total_on_off(),").isEmpty());
+        }
         // The stored pair stays for a later power loss.
         QCOMPARE(readInt("m_wifiConfig"), station);
         QCOMPARE(readInt("m_wifiAPConfig"), hotspot);
@@ -204,7 +209,7 @@ private slots:
         QCOMPARE(readInt("m_wifiAPConfig"), 1);
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "recoveryWifi"));
         QCOMPARE(readInt("m_pSleepFlag"), 0);
-        QTRY_VERIFY(m_log.errors().contains("recoveryWifi(), m_wifiNet = 0"));
+        QTRY_VERIFY(m_log.errors().contains("recoveryWifi(), wifi_net_t = 0"));
         QVERIFY(switchRequests(simsvc::takeCalls(Service::Wifi)).isEmpty());
     }
 

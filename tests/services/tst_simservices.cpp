@@ -271,6 +271,15 @@ void TestSimServices::automaticSoundConfirmsAndUpdatesGetter()
     app_sound_get_beep_setting(&beep);
     QCOMPARE(band, 9);
     QCOMPARE(beep, 1);
+
+    // Equalizer presets 4 and 5 are reported the other way round.
+    for (int preset : {4, 5, 6}) {
+        app_sound_set_param_value(SND_PARAM_EQ, preset);
+        int reported = -1;
+        app_sound_get_eq(&reported);
+        QCOMPARE(reported, preset == 6 ? 6 : 9 - preset);
+    }
+    QVERIFY(simsvc::waitIdle());
 }
 
 void TestSimServices::journalRecordsCallsAndHidesSecrets()

@@ -60,7 +60,12 @@ void soundAutomatic(const QString& fn, const QVariantList& args)
         const auto it = soundParams().constFind(args.at(0).toInt());
         if (it == soundParams().constEnd())
             return;
-        storeAnswer(Service::Sound, QString::fromLatin1(it->getter), args.at(1).toInt());
+        int value = args.at(1).toInt();
+        // The service numbers equalizer presets 4 and 5 the other way round
+        // in its reports.
+        if (args.at(0).toInt() == SND_PARAM_EQ && (value == 4 || value == 5))
+            value = 9 - value;
+        storeAnswer(Service::Sound, QString::fromLatin1(it->getter), value);
         post(Service::Sound, QStringLiteral("sound"), {it->response, 0});
     } else if (fn == QLatin1String("app_sound_set_beep_setting") && args.size() == 1) {
         storeAnswer(Service::Sound, QStringLiteral("app_sound_get_beep_setting"), args.at(0).toInt());
