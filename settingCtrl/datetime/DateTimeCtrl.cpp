@@ -160,11 +160,13 @@ int CSettingCtrl::getAMPM()
 void CSettingCtrl::setAMPM(int iAMPM)
 {
     zel_debug_log(2003, 8, "%s, iAMPM = %d\n", "setAMPM()", iAMPM);
-    // Both files are given the value every time: the accessor writes a file
-    // only when its value differs, so a stored value writes nothing, and two
-    // files left apart by a power cut between their writes agree again.
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_ampm", iAMPM);
-    settingstore::writeInt(m_confInst, kMiniFile, kMiniFile, "m_ampm", iAMPM);
+    // Written only when it differs from the value in memory. Files left
+    // apart by a power cut between the two writes show the clock file's
+    // value, which wins at start-up.
+    if (iAMPM != m_ampm) {
+        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_ampm", iAMPM);
+        settingstore::writeInt(m_confInst, kMiniFile, kMiniFile, "m_ampm", iAMPM);
+    }
     m_ampm = iAMPM;
     emit ampmChanged();
 }

@@ -141,13 +141,15 @@ void CSettingLib::setBrightness(int iBrightness, int iDayNightStatus)
 
 int CSettingLib::getMHUBrightness()
 {
+    zel_debug_log(2002, 8, "%s\n", "CSettingLib::getMHUBrightness()");
     int step = 3;
     app_common_handle_t handle = m_AppCommon.load();
     if (handle) {
-        zel_debug_log(2011, 2, "%s, step = %d\n", "app_common_get_LCD_backlight()", step);
+        zel_debug_log(2002, 2, "%s, step = %d\n", "app_common_get_LCD_backlight()", step);
         app_common_get_LCD_backlight(handle, &step);
-        zel_debug_log(2011, 4, "%s, step = %d\n", "app_common_get_LCD_backlight()", step);
+        zel_debug_log(2002, 4, "%s, step = %d\n", "app_common_get_LCD_backlight()", step);
     }
+    zel_debug_log(2002, 8, "%s, step = %d\n", "CSettingLib::getMHUBrightness()", step);
     return step;
 }
 

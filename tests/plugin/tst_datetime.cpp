@@ -420,12 +420,20 @@ private slots:
         QCOMPARE(callsOf(m_app.commonCalls(), "app_common_set_time_form").size(), 1);
         QCOMPARE(m_app.signalNames(), (QStringList{"hourModeChanged", "ampmChanged"}));
 
-        // Files left apart (a power cut between the two writes) agree again
-        // after the next set of the same value.
+        // Only a value other than the one in memory is written: files left
+        // apart (a power cut between the two writes) stay apart on a set of
+        // the same value, which is harmless because the clock file wins at
+        // start-up; the other value goes to both.
         writeSetupInt("m_ampm", 0);
+        m_app.clearSignals();
         m_app.ctrl()->setAMPM(1);
-        QCOMPARE(storedSetupInt("m_ampm"), 1);
+        QCOMPARE(storedSetupInt("m_ampm"), 0);
         QCOMPARE(storedSetupInt("m_ampm", "hmi_mini_get_data.conf", "hmi_mini_get_data.conf"), 1);
+        QCOMPARE(m_app.signalNames(), QStringList{"ampmChanged"});
+        m_app.ctrl()->setAMPM(0);
+        QCOMPARE(storedSetupInt("m_ampm"), 0);
+        QCOMPARE(storedSetupInt("m_ampm", "hmi_mini_get_data.conf", "hmi_mini_get_data.conf"), 0);
+        QCOMPARE(m_app.ctrl()->getAMPM(), 0);
     }
 
     void gpsCalibrationSignals()

@@ -99,6 +99,35 @@ private slots:
         // The stored values still follow the user.
         QCOMPARE(storedSetupInt("m_dayipcbrightness"), 5);
         QCOMPARE(m_app.ctrl()->getMHUBrightness(), 6);
+        // The backlight query still traces its entry and its preset.
+        QMetaObject::invokeMethod(m_app.ctrl(), "getMHUBrightnessOnce");
+        QCOMPARE(m_app.ctrl()->getMHUBrightness(), 3);
+        QCOMPARE(
+            m_app.log().traces(2002, 8).filter("CSettingLib::getMHUBrightness()").mid(0, 2),
+            (QStringList{"CSettingLib::getMHUBrightness()", "CSettingLib::getMHUBrightness(), step = 3"}));
+    }
+
+    // The backlight query, also through getMHUBrightnessOnce, traces its entry,
+    // the call and its exit with the display module.
+    void backlightQueryTraced()
+    {
+        QCOMPARE(simsvc::setAnswer(Service::Common, "app_common_get_LCD_backlight", 6), QString());
+        const int before = m_app.log().lines().size();
+        QSignalSpy changed(m_app.ctrl(), SIGNAL(mhuBrightnessChanged()));
+        QMetaObject::invokeMethod(m_app.ctrl(), "getMHUBrightnessOnce");
+        QCOMPARE(changed.count(), 1);
+        QStringList lines;
+        for (const hmilog::Line& l : m_app.log().lines().mid(before)) {
+            if (l.kind == hmilog::Line::Debug) {
+                lines << QStringLiteral("%1/%2 %3").arg(l.module).arg(l.level).arg(l.text);
+            }
+        }
+        QCOMPARE(m_app.ctrl()->getMHUBrightness(), 6);
+        QCOMPARE(lines,
+                 (QStringList{"2002/8 getMHUBrightnessOnce()", "2002/8 CSettingLib::getMHUBrightness()",
+                              "2002/2 app_common_get_LCD_backlight(), step = 3",
+                              "2002/4 app_common_get_LCD_backlight(), step = 6",
+                              "2002/8 CSettingLib::getMHUBrightness(), step = 6"}));
     }
 
     // ---- Dimming notification: what reaches QML, in order, what is stored and
