@@ -2,6 +2,7 @@
 // the sound, network manager and telematics services.
 #include "SettingLib.h"
 
+#include <QThread>
 #include <cstdlib>
 #include <pthread.h>
 
@@ -158,28 +159,21 @@ void CSettingLib::registerAppnetCallBack()
     app_net_handle_t handle = nullptr;
     app_net_attach(&handle);
     zel_debug_log(2011, 4, "%s\n", "registerAppnetCallBack()");
+    // Every attach stores what it got: a null handle makes the telematics
+    // requests write their error line instead of using an older handle.
+    m_AppNet.store(handle);
     if (handle) {
-        m_AppNet.store(handle);
         zel_debug_log(2011, 2, "%s\n", "app_net_register_callback()");
         app_net_register_callback(handle, settingAppnetCallBack);
         zel_debug_log(2011, 4, "%s\n", "app_net_register_callback()");
-        sendPendingThresholds();
-    }
-}
-
-void CSettingLib::sendPendingThresholds()
-{
-    QString warning, disconnect;
-    {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
-        warning.swap(m_pendingWarningUsage);
-        disconnect.swap(m_pendingDisConnUsage);
-    }
-    if (!warning.isEmpty()) {
-        setWarningUsage(warning);
-    }
-    if (!disconnect.isEmpty()) {
-        setDisConnUsage(disconnect);
+        // The kept start-up thresholds go out from the GUI thread, in order
+        // with the thresholds QML sets (which drop them).
+        if (QThread::currentThread() == thread()) {
+            sendPendingThresholds();
+        } else {
+            QMetaObject::invokeMethod(
+                this, [this] { sendPendingThresholds(); }, Qt::QueuedConnection);
+        }
     }
 }
 

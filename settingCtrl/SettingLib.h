@@ -197,10 +197,19 @@ public:
     // ---- Telematics ---------------------------------------------------
     void getInternetUsage();
     void getEmergencyData();
+    // A threshold is sent only while the telematics service is attached; a
+    // text that is no finite number of MB is refused with an error line.
     void setWarningUsage(QString value);
     void setDisConnUsage(QString value);
-    // Thresholds set before the telematics service was attached; sent once it is.
+    // The thresholds that the start-up derives from a stored plan total: sent
+    // like the two above, and while the service is not attached kept until
+    // it is. A threshold set later drops the kept one.
+    void setStartupWarningUsage(QString value);
+    void setStartupDisConnUsage(QString value);
+    // Sends the kept start-up thresholds; GUI thread.
     void sendPendingThresholds();
+    // `text` as a threshold in MB; false when it is no finite number.
+    static bool thresholdMb(const QString& text, double* mb);
     int getReceive();
     void setReceive(int value);
     void setTboxSMSPasswd(QString passwd);
@@ -441,7 +450,7 @@ private:
 
 private:
     void sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
-                       const QString& value, QString* pending);
+                       const QString& value, QString* kept, bool keepWhileDetached);
     // ---- Line diagnosis -------------------------------------------------
     // The vehicle-network time of request 34; false when it was refused.
     bool lineDiagCanTime(const app_comm_line_diag_t& info, const char* where);
@@ -460,6 +469,7 @@ private:
     std::mutex m_pendingMutex;
     QString m_pendingWarningUsage; // guarded by m_pendingMutex
     QString m_pendingDisConnUsage; // guarded by m_pendingMutex
+    QByteArray m_pDataText;        // the text behind m_pData; guarded by m_appnetMutex
 
     // Copies of the telematics answers on their way to the controller: each
     // answer gets its own record, so a new answer never overwrites one that

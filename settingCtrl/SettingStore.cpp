@@ -400,7 +400,7 @@ void CSettingCtrl::computeUsageValues()
                 zel_debug_log(2011, 16, "%s, m_totalUsage unit error \n", "getFileData()");
             }
             m_warningUsage = oneDecimal(warning);
-            m_settingLib->setWarningUsage(m_warningUsage);
+            m_settingLib->setStartupWarningUsage(m_warningUsage);
         }
     }
 
@@ -413,7 +413,7 @@ void CSettingCtrl::computeUsageValues()
                 zel_debug_log(2011, 16, "%s, m_totalUsage unit error \n", "getFileData()");
             }
             m_disConnUsage = oneDecimal(disconnect);
-            m_settingLib->setDisConnUsage(m_disConnUsage);
+            m_settingLib->setStartupDisConnUsage(m_disConnUsage);
         }
     }
 

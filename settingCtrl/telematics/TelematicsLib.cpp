@@ -3,6 +3,7 @@
 #include "../CommonCall.h"
 #include "../SettingLib.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "hmi/HmiLog.h"
@@ -68,19 +69,41 @@ void CSettingLib::getEmergencyData()
     zel_debug_log(2011, 4, "%s\n", "app_net_emergency_contact_query()");
 }
 
+bool CSettingLib::thresholdMb(const QString& text, double* mb)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return false;
+    }
+    *mb = value;
+    return true;
+}
+
 void CSettingLib::sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
-                                const QString& value, QString* pending)
+                                const QString& value, QString* kept, bool keepWhileDetached)
 {
     app_net_handle_t handle = m_AppNet.load();
     zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", method, static_cast<void*>(handle));
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", method, 0);
-        // Sent as soon as the telematics service is attached.
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
-        *pending = value;
+    double mb = 0.0;
+    if (!thresholdMb(value, &mb)) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, value = %s\n", method, value.toUtf8().constData());
         return;
     }
-    const double mb = value.toDouble();
+    {
+        // Only the start-up's thresholds wait for the service; any other
+        // one is newer and drops a kept value, sent or not.
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        if (handle || !keepWhileDetached) {
+            kept->clear();
+        } else {
+            *kept = value;
+        }
+    }
+    if (!handle) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", method, 0);
+        return;
+    }
     zel_debug_log(2011, 2, "%s, value = %f\n", call, mb);
     send(handle, mb);
     zel_debug_log(2011, 4, "%s, value = %f\n", call, mb);
@@ -89,13 +112,41 @@ void CSettingLib::sendThreshold(const char* method, const char* call, int (*send
 void CSettingLib::setWarningUsage(QString value)
 {
     sendThreshold("setWarningUsage()", "app_net_flow_alert_set()", app_net_flow_alert_set, value,
-                  &m_pendingWarningUsage);
+                  &m_pendingWarningUsage, false);
 }
 
 void CSettingLib::setDisConnUsage(QString value)
 {
     sendThreshold("setDisConnUsage()", "app_net_flow_disconnect_set()", app_net_flow_disconnect_set, value,
-                  &m_pendingDisConnUsage);
+                  &m_pendingDisConnUsage, false);
+}
+
+void CSettingLib::setStartupWarningUsage(QString value)
+{
+    sendThreshold("setWarningUsage()", "app_net_flow_alert_set()", app_net_flow_alert_set, value,
+                  &m_pendingWarningUsage, true);
+}
+
+void CSettingLib::setStartupDisConnUsage(QString value)
+{
+    sendThreshold("setDisConnUsage()", "app_net_flow_disconnect_set()", app_net_flow_disconnect_set, value,
+                  &m_pendingDisConnUsage, true);
+}
+
+void CSettingLib::sendPendingThresholds()
+{
+    QString warning, disconnect;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        warning = m_pendingWarningUsage;
+        disconnect = m_pendingDisConnUsage;
+    }
+    if (!warning.isEmpty()) {
+        setStartupWarningUsage(warning);
+    }
+    if (!disconnect.isEmpty()) {
+        setStartupDisConnUsage(disconnect);
+    }
 }
 
 // ---- T-Box options ------------------------------------------------------------
@@ -180,7 +231,11 @@ void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id message
         copy = &record->data;
         std::lock_guard<std::mutex> lock(m_appnetMutex);
         if (m_pData) {
-            std::memcpy(m_pData, data, sizeof(app_net_response_data));
+            // The last response, text included, in storage of the bridge's
+            // own: the service's record is valid only during this call.
+            m_pDataText = QByteArray(record->text.constData(), record->text.size());
+            m_pData->pdata = m_pDataText.data();
+            m_pData->data_len = m_pDataText.size();
         }
         m_appnetRecords.emplace_back(record);
     }

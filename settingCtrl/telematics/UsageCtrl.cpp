@@ -30,6 +30,17 @@ double usageField(const QList<QByteArray>& fields, int index)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+// A threshold text that is no finite number of MB is neither sent nor kept.
+bool thresholdAccepted(const QString& value, const char* where)
+{
+    double mb = 0.0;
+    if (CSettingLib::thresholdMb(value, &mb)) {
+        return true;
+    }
+    app_errorlog_output("HMI", "LOG_ERR", "%s, value = %s\n", where, value.toUtf8().constData());
+    return false;
+}
+
 bool isSuccess(const app_net_response_data* data)
 {
     return data && data->pdata && qstrcmp(data->pdata, "success") == 0;
@@ -65,6 +76,9 @@ QString CSettingCtrl::getWarningUsage()
 void CSettingCtrl::setWarningUsage(QString value)
 {
     zel_debug_log(2011, 8, "%s\n", "setWarningUsage()");
+    if (!thresholdAccepted(value, "setWarningUsage()")) {
+        return;
+    }
     m_settingLib->setWarningUsage(value);
     m_warningUsage = value;
 }
@@ -79,6 +93,9 @@ QString CSettingCtrl::getDisConnUsage()
 void CSettingCtrl::setDisConnUsage(QString value)
 {
     zel_debug_log(2011, 8, "%s\n", "setDisConnUsage()");
+    if (!thresholdAccepted(value, "setDisConnUsage()")) {
+        return;
+    }
     m_settingLib->setDisConnUsage(value);
     m_disConnUsage = value;
 }

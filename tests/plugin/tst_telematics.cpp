@@ -260,6 +260,112 @@ private slots:
         QCOMPARE(stored("carlink.cfg", "AutoDisconnect", "disconnectvalue"), QString("2048.0"));
     }
 
+    // Only the start-up's thresholds wait for the service: one that QML sets
+    // while it is not attached writes its error line and is never sent, and
+    // the kept start-up value it replaces is not sent either.
+    void userThresholdBeforeAttach()
+    {
+        writeFile("carlink.cfg", "[InternetUsage]\ncurrentflow=-1\ntotalflow=2.0GB\n");
+        simsvc::setProcessState("app-net", 1);
+        QObject* ctrl = m_plugin.create();
+        QVERIFY(ctrl);
+        QVERIFY(ctrl->setProperty("warningUsage", QString("100.0")));
+        QVERIFY(m_log.errors().contains("setWarningUsage(), m_AppNet = 0"));
+        QCOMPARE(simsvc::startProcess("app-net"), QString());
+        testhost::settle();
+        const QList<simsvc::Call> calls = simsvc::takeCalls(Service::Net);
+        QCOMPARE(names(calls),
+                 QStringList({"app_net_attach", "app_net_register_callback", "app_net_flow_disconnect_set"}));
+        QCOMPARE(calls.at(2).args.at(0).toDouble(), 2048.0);
+        QCOMPARE(ctrl->property("warningUsage").toString(), QString("100.0"));
+    }
+
+    // The kept start-up thresholds leave from the GUI thread, after the
+    // attach on the process manager's thread has returned; a threshold set
+    // in between is the one the service keeps.
+    void keptThresholdNeverOverwritesNewer()
+    {
+        writeFile("carlink.cfg", "[InternetUsage]\ncurrentflow=-1\ntotalflow=2.0GB\n");
+        simsvc::setProcessState("app-net", 1);
+        QObject* ctrl = m_plugin.create();
+        QVERIFY(ctrl);
+        QCOMPARE(simsvc::startProcess("app-net"), QString());
+        QVERIFY(simsvc::waitIdle());
+        QCOMPARE(names(simsvc::takeCalls(Service::Net)),
+                 QStringList({"app_net_attach", "app_net_register_callback"}));
+        QVERIFY(ctrl->setProperty("warningUsage", QString("700.0")));
+        testhost::settle();
+        const QList<simsvc::Call> calls = simsvc::takeCalls(Service::Net);
+        QCOMPARE(names(calls), QStringList({"app_net_flow_alert_set", "app_net_flow_disconnect_set"}));
+        QCOMPARE(calls.at(0).args.at(0).toDouble(), 700.0);
+        QCOMPARE(calls.at(1).args.at(0).toDouble(), 2048.0);
+    }
+
+    // Every attach stores the handle it gets: after a failed one the
+    // telematics requests write their error line instead of going out.
+    void reattachWithoutService()
+    {
+        QObject* ctrl = createAttached();
+        QVERIFY(CSettingLib::instance()->m_AppNet.load());
+        QCOMPARE(simsvc::setAnswer(Service::Net, "app_net_attach", QVariant::fromValue(nullptr)), QString());
+        QVERIFY(QMetaObject::invokeMethod(ctrl, "startSettingApp"));
+        testhost::settle();
+        QCOMPARE(names(simsvc::takeCalls(Service::Net)), QStringList({"app_net_attach"}));
+        QCOMPARE(CSettingLib::instance()->m_AppNet.load(), app_net_handle_t(nullptr));
+        QVERIFY(QMetaObject::invokeMethod(ctrl, "getInternetUsage"));
+        QVERIFY(ctrl->setProperty("disConnUsage", QString("300.0")));
+        QVERIFY(m_log.errors().contains("getInternetUsage(), m_AppNet = 0"));
+        QVERIFY(m_log.errors().contains("setDisConnUsage(), m_AppNet = 0"));
+        QVERIFY(simsvc::takeCalls(Service::Net).isEmpty());
+    }
+
+    // A threshold text that is no finite number is refused with an error
+    // line: nothing sent, the shown and stored values unchanged.
+    void thresholdNotANumber_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("warning-nan") << QByteArray("warningUsage") << "nan";
+        QTest::newRow("warning-inf") << QByteArray("warningUsage") << "inf";
+        QTest::newRow("disconnect-minus-inf") << QByteArray("disConnUsage") << "-inf";
+        QTest::newRow("disconnect-1e400") << QByteArray("disConnUsage") << "1e400";
+        QTest::newRow("warning-words") << QByteArray("warningUsage") << "lots";
+        QTest::newRow("disconnect-empty") << QByteArray("disConnUsage") << "";
+    }
+    void thresholdNotANumber()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QString, text);
+        writeFile("carlink.cfg", "[InternetWarning]\nwarningvalue=100.0\n"
+                                 "[AutoDisconnect]\ndisconnectvalue=200.0\nstatus=1\n");
+        simsvc::setAutoMode(Service::Net, true);
+        QObject* ctrl = createAttached();
+        const QString before = ctrl->property(property.constData()).toString();
+        QVERIFY(ctrl->setProperty(property.constData(), text));
+        testhost::settle();
+        const QString setter = property == "warningUsage" ? "setWarningUsage()" : "setDisConnUsage()";
+        QVERIFY(m_log.errors().contains(QStringLiteral("%1, value = %2").arg(setter, text)));
+        QVERIFY(simsvc::takeCalls(Service::Net).isEmpty());
+        QCOMPARE(ctrl->property(property.constData()).toString(), before);
+        QCOMPARE(stored("carlink.cfg", "InternetWarning", "warningvalue"), QString("100.0"));
+        QCOMPARE(stored("carlink.cfg", "AutoDisconnect", "disconnectvalue"), QString("200.0"));
+    }
+
+    // The bridge's last response record holds its own copy of the text
+    // (readable after the service's record is gone) with the length copied.
+    void lastResponseIsOwnCopy()
+    {
+        createAttached();
+        QCOMPARE(simsvc::inject(Service::Net, "net", {15, 2, record("Pannenhilfe 0800", 11)}), QString());
+        QCOMPARE(simsvc::inject(Service::Net, "net", {12, 2, record("success", 4096)}), QString());
+        testhost::settle();
+        QVERIFY(simsvc::waitIdle());
+        const app_net_response_data* last = CSettingLib::instance()->m_pData;
+        QVERIFY(last && last->pdata);
+        QCOMPARE(QByteArray(last->pdata), QByteArray("success"));
+        QCOMPARE(last->data_len, 7);
+    }
+
     // A threshold set by the user is stored and announced only when the
     // service confirms it with exactly "success" and code 2.
     void thresholdConfirmation_data()
