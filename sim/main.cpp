@@ -2,6 +2,7 @@
 // simulated platform services. Without options it opens the settings
 // screens in a window; --headless starts the scriptable console; --attach
 // drives the simulated services of another process.
+#include "console/Attached.h"
 #include "console/CommandLine.h"
 #include "console/Headless.h"
 #include "window/Window.h"
@@ -18,8 +19,9 @@ int main(int argc, char** argv)
     case cli::Mode::Window:
         return simwindow::runWindow(options, argc, argv);
     case cli::Mode::AttachConsole:
+        return console::runAttached(options);
     case cli::Mode::AttachWindow:
-        break;
+        return simwindow::runWindow(options, argc, argv);
     }
     return 2;
 }

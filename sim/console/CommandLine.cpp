@@ -86,6 +86,10 @@ const QVector<Spec>& specs()
               "settingCtrl as the HMI host publishes it"),
         value({QStringLiteral("screenshot")}, "FILE", &Options::screenshot, kWindow | kAttachWindow,
               "save the window as a PNG once it is shown, then quit"),
+        value({QStringLiteral("attach")}, "PATH", &Options::attach, kAttachWindow | kAttachConsole,
+              "drive the simulated services of another process through its control socket "
+              "(SETTINGS_SIM_CONTROL=PATH there; docs/services.md): with --headless the console, else "
+              "the vehicle panel and the event view"),
         // Qt's own window options, passed on to the application object.
         value({QStringLiteral("platform")}, "NAME", nullptr, kWindow | kAttachWindow, ""),
         value({QStringLiteral("style")}, "NAME", nullptr, kWindow | kAttachWindow, ""),
@@ -141,6 +145,7 @@ QString usage()
         QStringLiteral("usage: settings-sim [OPTION]...                  the settings screens in a window\n"
                        "       settings-sim --screens QML [OPTION]...    your own screens in the window\n"
                        "       settings-sim --headless [OPTION]...       the scriptable console\n"
+                       "       settings-sim --attach PATH [--headless]   the services of another process\n"
 
                        "Options take their value as --name VALUE or --name=VALUE. The window runs the\n"
                        "services in automatic mode, the console leaves them to the script.\n"

@@ -20,10 +20,9 @@
 #include "console/Json.h"
 #include "console/LogBuffer.h"
 #include "console/Secrets.h"
-#include "console/SimForms.h"
-#include "console/VehicleOps.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/ListModel.h"
+#include "simsvc/Protocol.h"
 #include "simsvc/SimControl.h"
 
 namespace console {
@@ -35,123 +34,15 @@ void** g_readyGot = nullptr;
 int* g_readyValue = nullptr;
 
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
-constexpr int kMaxSettleMs = 3600 * 1000;
 
-// Names from a script shown in error texts, cut to a readable length.
-QString clip(const QString& text)
-{
-    return text.size() > 80 ? text.left(80) + QStringLiteral("...") : text;
-}
-
-QJsonObject ok()
-{
-    return QJsonObject{{QStringLiteral("ok"), true}};
-}
-
-QJsonObject fail(const QString& error)
-{
-    return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
-}
-
-// Compact JSON with "ok" first (and "error" next), the rest in key order.
-QByteArray serialize(QJsonObject object)
-{
-    QByteArray head = "{\"ok\":";
-    head += object.value(QStringLiteral("ok")).toBool() ? "true" : "false";
-    object.remove(QStringLiteral("ok"));
-    if (object.contains(QStringLiteral("error"))) {
-        const QByteArray error =
-            QJsonDocument(QJsonArray{object.value(QStringLiteral("error"))}).toJson(QJsonDocument::Compact);
-        head += ",\"error\":" + error.mid(1, error.size() - 2);
-        object.remove(QStringLiteral("error"));
-    }
-    if (object.isEmpty())
-        return head + '}';
-    const QByteArray rest = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    return head + ',' + rest.mid(1);
-}
-
-// Field readers: false (with an error text) when the field has the wrong type
-// or, for the required ones, is missing.
-bool needString(const QJsonObject& r, const QString& key, QString* out, QString* error)
-{
-    const QJsonValue v = r.value(key);
-    if (v.isUndefined()) {
-        *error = QStringLiteral("missing field \"%1\" (a string)").arg(key);
-        return false;
-    }
-    if (!v.isString()) {
-        *error = QStringLiteral("field \"%1\" must be a string, got %2").arg(key, jsonKind(v));
-        return false;
-    }
-    *out = v.toString();
-    return true;
-}
-
-bool optString(const QJsonObject& r, const QString& key, QString* out, QString* error)
-{
-    return !r.contains(key) || needString(r, key, out, error);
-}
-
-bool optBool(const QJsonObject& r, const QString& key, bool* out, bool* present, QString* error)
-{
-    const QJsonValue v = r.value(key);
-    *present = !v.isUndefined();
-    if (!*present)
-        return true;
-    if (!v.isBool()) {
-        *error = QStringLiteral("field \"%1\" must be a boolean, got %2").arg(key, jsonKind(v));
-        return false;
-    }
-    *out = v.toBool();
-    return true;
-}
-
-bool optInt(const QJsonObject& r, const QString& key, qint64 lo, qint64 hi, qint64* out, bool* present,
-            QString* error)
-{
-    const QJsonValue v = r.value(key);
-    *present = !v.isUndefined();
-    if (!*present)
-        return true;
-    qint64 i = 0;
-    if (!jsonToInteger(v, &i) || i < lo || i > hi) {
-        *error = QStringLiteral("field \"%1\" must be an integer %2..%3, got %4")
-                     .arg(key)
-                     .arg(lo)
-                     .arg(hi)
-                     .arg(v.isDouble() ? QStringLiteral("a number out of range or not whole") : jsonKind(v));
-        return false;
-    }
-    *out = i;
-    return true;
-}
-
-bool optArray(const QJsonObject& r, const QString& key, QJsonArray* out, QString* error)
-{
-    const QJsonValue v = r.value(key);
-    if (v.isUndefined())
-        return true;
-    if (!v.isArray()) {
-        *error = QStringLiteral("field \"%1\" must be an array, got %2").arg(key, jsonKind(v));
-        return false;
-    }
-    *out = v.toArray();
-    return true;
-}
-
-bool needService(const QJsonObject& r, simsvc::Service* service, QString* error)
-{
-    QString name;
-    if (!needString(r, QStringLiteral("service"), &name, error))
-        return false;
-    if (!simsvc::serviceFromName(name, service)) {
-        *error = QStringLiteral("unknown service \"%1\" (known: sound, common, net, wifi, process)")
-                     .arg(clip(name));
-        return false;
-    }
-    return true;
-}
+using simsvc::protocol::clip;
+using simsvc::protocol::fail;
+using simsvc::protocol::needString;
+using simsvc::protocol::ok;
+using simsvc::protocol::optArray;
+using simsvc::protocol::optBool;
+using simsvc::protocol::optString;
+using simsvc::protocol::serialize;
 
 // The controller's own members: everything QObject itself declares is left out.
 bool ownMethod(const QMetaMethod& m)
@@ -225,22 +116,27 @@ Console::Console(ConsoleApp* app, const Options& options) : m_app(app), m_option
     add("call", &Console::opCall);
     add("signals", &Console::opSignals);
     add("model", &Console::opModel);
-    add("inject", &Console::opInject);
-    add("calls", &Console::opCalls);
-    add("answer", &Console::opAnswer);
-    add("process", &Console::opProcess);
-    add("mode", &Console::opMode);
-    add("settle", &Console::opSettle);
     add("dump", &Console::opDump);
     add("log", &Console::opLog);
     add("file", &Console::opFile);
     add("quit", &Console::opQuit);
     add("help", &Console::opHelp);
-    add("registered", &Console::opRegistered);
-    add("functions", &Console::opFunctions);
-    add("reset", &Console::opReset);
     add("describe", &Console::opDescribe);
-    add("vehicle", &Console::opVehicle);
+    // The services' operations, shared with the control channel.
+    m_serviceHost.settle = [this](int ms) {
+        QString error;
+        return m_app->settle(ms, m_options.settleTimeoutMs, &error) ? QString() : error;
+    };
+    m_serviceHost.reset = [this] {
+        qint64 dropped = 0;
+        m_recorder.take(&dropped);
+        LogBuffer::instance().take(&dropped);
+    };
+    m_serviceHost.idleTimeoutMs = m_options.settleTimeoutMs;
+    for (const auto& h : simsvc::protocol::help()) {
+        m_ops.append(
+            {h.first, [this](const QJsonObject& r) { return simsvc::protocol::execute(r, m_serviceHost); }});
+    }
 }
 
 Console::~Console()
@@ -251,21 +147,15 @@ Console::~Console()
 
 QByteArray Console::oversizeAnswer()
 {
-    return serialize(fail(QStringLiteral("line longer than %1 bytes; skipped").arg(1 << 20)));
+    return simsvc::protocol::oversizeAnswer();
 }
 
 QByteArray Console::handleLine(const QByteArray& line)
 {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return serialize(fail(QStringLiteral("malformed JSON: %1 at offset %2")
-                                  .arg(parseError.errorString())
-                                  .arg(parseError.offset)));
-    if (!doc.isObject())
-        return serialize(fail(QStringLiteral("a command must be a JSON object")));
-    const QJsonObject request = doc.object();
-    QJsonObject answer = execute(request);
+    QJsonObject request, answer;
+    if (!simsvc::protocol::parseRequest(line, &request, &answer))
+        return serialize(answer);
+    answer = execute(request);
     if (request.contains(QStringLiteral("id")))
         answer.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));
     return serialize(answer);
@@ -656,195 +546,7 @@ QJsonObject Console::opDescribe(const QJsonObject&)
 
 // ---- Services -----------------------------------------------------------------
 
-QJsonObject Console::opInject(const QJsonObject& r)
-{
-    QString error;
-    simsvc::Service service;
-    if (!needService(r, &service, &error))
-        return fail(error);
-    QString event;
-    const QJsonValue ev = r.value(QStringLiteral("event"));
-    qint64 id = 0;
-    if (ev.isString())
-        event = ev.toString();
-    else if (jsonToInteger(ev, &id))
-        event = QString::number(id);
-    else if (ev.isUndefined())
-        return fail(QStringLiteral("missing field \"event\" (a string, or the event id for \"common\")"));
-    else
-        return fail(
-            QStringLiteral("field \"event\" must be a string or an integer, got %1").arg(jsonKind(ev)));
-    QJsonArray args;
-    if (!optArray(r, QStringLiteral("args"), &args, &error))
-        return fail(error);
-    QVariantList values;
-    error = injectArgs(service, event, args, &values);
-    if (!error.isEmpty())
-        return fail(
-            QStringLiteral("%1 event \"%2\": %3").arg(simsvc::serviceName(service), clip(event), error));
-    error = simsvc::inject(service, event, values);
-    if (!error.isEmpty())
-        return fail(error);
-    return settleAnswer(ok());
-}
-
-QJsonObject Console::opVehicle(const QJsonObject& r)
-{
-    QString error, action;
-    if (!needString(r, QStringLiteral("action"), &action, &error))
-        return fail(error);
-    QJsonArray args;
-    if (!optArray(r, QStringLiteral("args"), &args, &error))
-        return fail(error);
-    QJsonObject answer = ok();
-    error = vehicleops::run(action, args, &answer);
-    if (!error.isEmpty())
-        return fail(error);
-    return settleAnswer(answer);
-}
-
-QJsonObject Console::opCalls(const QJsonObject& r)
-{
-    QString error;
-    simsvc::Service service;
-    if (!needService(r, &service, &error))
-        return fail(error);
-    QJsonArray calls;
-    for (const simsvc::Call& c : simsvc::takeCalls(service)) {
-        QJsonArray args;
-        for (const QVariant& a : c.args)
-            args.append(variantToJson(a));
-        calls.append(QJsonObject{{QStringLiteral("fn"), c.fn}, {QStringLiteral("args"), args}});
-    }
-    QJsonObject answer = ok();
-    answer.insert(QStringLiteral("calls"), calls);
-    return answer;
-}
-
-QJsonObject Console::opAnswer(const QJsonObject& r)
-{
-    QString error, fn;
-    simsvc::Service service;
-    if (!needService(r, &service, &error) || !needString(r, QStringLiteral("fn"), &fn, &error))
-        return fail(error);
-    bool clear = false, present = false;
-    if (!optBool(r, QStringLiteral("clear"), &clear, &present, &error))
-        return fail(error);
-    if (clear) {
-        if (!simsvc::functions(service).contains(fn))
-            return fail(QStringLiteral("%1 service: unknown function \"%2\"")
-                            .arg(simsvc::serviceName(service), clip(fn)));
-        simsvc::clearAnswer(service, fn);
-        return ok();
-    }
-    if (!r.contains(QStringLiteral("value")))
-        return fail(QStringLiteral("missing field \"value\" (or \"clear\":true)"));
-    QVariant value;
-    error = answerValue(service, fn, r.value(QStringLiteral("value")), &value);
-    if (error.isEmpty())
-        error = simsvc::setAnswer(service, fn, value);
-    if (!error.isEmpty())
-        return fail(error.startsWith(simsvc::serviceName(service))
-                        ? error
-                        : QStringLiteral("%1 service: %2: %3").arg(simsvc::serviceName(service), fn, error));
-    return ok();
-}
-
-QJsonObject Console::opProcess(const QJsonObject& r)
-{
-    QString error, name;
-    if (!needString(r, QStringLiteral("name"), &name, &error))
-        return fail(error);
-    qint64 state = 0;
-    bool hasState = false, start = false, hasStart = false;
-    if (!optInt(r, QStringLiteral("state"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                &state, &hasState, &error) ||
-        !optBool(r, QStringLiteral("start"), &start, &hasStart, &error))
-        return fail(error);
-    if (hasState)
-        simsvc::setProcessState(name, int(state));
-    QJsonObject answer = ok();
-    if (start) {
-        error = simsvc::startProcess(name);
-        if (!error.isEmpty())
-            return fail(error);
-        answer = settleAnswer(answer);
-    }
-    answer.insert(QStringLiteral("state"), simsvc::processState(name));
-    answer.insert(QStringLiteral("pending"), simsvc::pendingStarts().contains(name));
-    return answer;
-}
-
-QJsonObject Console::opMode(const QJsonObject& r)
-{
-    QString error, name;
-    if (!needString(r, QStringLiteral("service"), &name, &error))
-        return fail(error);
-    bool on = false, present = false;
-    if (!optBool(r, QStringLiteral("auto"), &on, &present, &error))
-        return fail(error);
-    if (!present)
-        return fail(QStringLiteral("missing field \"auto\" (a boolean)"));
-    if (name == QLatin1String("all")) {
-        simsvc::setAutoModeAll(on);
-        return ok();
-    }
-    simsvc::Service service;
-    if (!needService(r, &service, &error))
-        return fail(error);
-    simsvc::setAutoMode(service, on);
-    return ok();
-}
-
-QJsonObject Console::opRegistered(const QJsonObject& r)
-{
-    QString error;
-    simsvc::Service service;
-    if (!needService(r, &service, &error))
-        return fail(error);
-    QJsonObject answer = ok();
-    answer.insert(QStringLiteral("registered"), QJsonArray::fromStringList(simsvc::registered(service)));
-    answer.insert(QStringLiteral("events"), QJsonArray::fromStringList(simsvc::events(service)));
-    if (service == simsvc::Service::Process)
-        answer.insert(QStringLiteral("pending"), QJsonArray::fromStringList(simsvc::pendingStarts()));
-    return answer;
-}
-
-QJsonObject Console::opFunctions(const QJsonObject& r)
-{
-    QString error;
-    simsvc::Service service;
-    if (!needService(r, &service, &error))
-        return fail(error);
-    QJsonObject answer = ok();
-    answer.insert(QStringLiteral("functions"), QJsonArray::fromStringList(simsvc::functions(service)));
-    return answer;
-}
-
-QJsonObject Console::opReset(const QJsonObject&)
-{
-    if (!simsvc::waitIdle(m_options.settleTimeoutMs))
-        return fail(QStringLiteral("reset: the services are still busy"));
-    simsvc::reset();
-    qint64 dropped = 0;
-    m_recorder.take(&dropped);
-    LogBuffer::instance().take(&dropped);
-    return ok();
-}
-
 // ---- Host -------------------------------------------------------------------
-
-QJsonObject Console::opSettle(const QJsonObject& r)
-{
-    QString error;
-    qint64 ms = 0;
-    bool present = false;
-    if (!optInt(r, QStringLiteral("ms"), 0, kMaxSettleMs, &ms, &present, &error))
-        return fail(error);
-    if (!m_app->settle(int(ms), m_options.settleTimeoutMs, &error))
-        return fail(error);
-    return ok();
-}
 
 QJsonObject Console::opLog(const QJsonObject&)
 {
@@ -914,26 +616,18 @@ QJsonObject Console::opHelp(const QJsonObject&)
         {"call", "name, args?: invokes a controller method; answers value"},
         {"signals", "controller signals since the previous signals"},
         {"model", "name: rows of a list model property"},
-        {"inject", "service, event, args?: a service callback, then settles"},
-        {"calls", "service: the plug-in's calls since the previous calls"},
-        {"answer", "service, fn, value | clear:true: what a service function answers"},
-        {"process", "name, state?, start?: process manager state and start callback"},
-        {"mode", "service (or \"all\"), auto: automatic mode"},
-        {"settle", "ms?: runs the event loop, then waits until all is quiet"},
         {"dump", "every readable controller property"},
         {"describe", "the controller's properties, methods and signals"},
-        {"vehicle", "action, args: change the simulated vehicle's or services' own state (see docs)"},
         {"log", "host log and Qt messages since the previous log"},
         {"file", "name: a configuration file's text, or null"},
-        {"registered", "service: events with a callback registered, and all events"},
-        {"functions", "service: the service's client functions"},
-        {"reset", "services back to a fresh state; signal and log buffers cleared"},
         {"help", "this list"},
         {"quit", "ends the console"},
     };
     QJsonObject ops;
     for (const auto& h : kHelp)
         ops.insert(QLatin1String(h[0]), QLatin1String(h[1]));
+    for (const auto& h : simsvc::protocol::help())
+        ops.insert(h.first, h.second);
     QJsonObject answer = ok();
     answer.insert(QStringLiteral("ops"), ops);
     return answer;

@@ -12,6 +12,7 @@
 
 #include "console/PluginLoader.h"
 #include "console/SignalRecorder.h"
+#include "simsvc/Protocol.h"
 
 namespace console {
 
@@ -55,21 +56,11 @@ private:
     QJsonObject opCall(const QJsonObject& r);
     QJsonObject opSignals(const QJsonObject& r);
     QJsonObject opModel(const QJsonObject& r);
-    QJsonObject opInject(const QJsonObject& r);
-    QJsonObject opCalls(const QJsonObject& r);
-    QJsonObject opAnswer(const QJsonObject& r);
-    QJsonObject opProcess(const QJsonObject& r);
-    QJsonObject opMode(const QJsonObject& r);
-    QJsonObject opSettle(const QJsonObject& r);
     QJsonObject opDump(const QJsonObject& r);
     QJsonObject opLog(const QJsonObject& r);
     QJsonObject opFile(const QJsonObject& r);
     QJsonObject opQuit(const QJsonObject& r);
     QJsonObject opHelp(const QJsonObject& r);
-    QJsonObject opRegistered(const QJsonObject& r);
-    QJsonObject opFunctions(const QJsonObject& r);
-    QJsonObject opReset(const QJsonObject& r);
-    QJsonObject opVehicle(const QJsonObject& r);
 
     // The controller's property `name`; error text when there is no
     // controller or no such property.
@@ -93,6 +84,7 @@ private:
     Ready m_ready;
     bool m_quit = false;
     QList<QPair<QString, Handler>> m_ops;
+    simsvc::protocol::Host m_serviceHost;
 };
 
 } // namespace console

@@ -14,20 +14,6 @@ namespace console {
 
 namespace {
 
-constexpr double kMaxExact = 9007199254740992.0; // 2^53
-
-int hexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 QJsonValue number(double d)
 {
     return std::isfinite(d) ? QJsonValue(d) : QJsonValue(QJsonValue::Null);
@@ -76,67 +62,6 @@ template <class T> bool integerIn(const QJsonValue& v, T* out)
 }
 
 } // namespace
-
-QString toHex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex());
-}
-
-bool fromHex(const QString& text, QByteArray* out)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() / 2);
-    int high = -1;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' '))
-            continue;
-        const int d = hexDigit(c);
-        if (d < 0)
-            return false;
-        if (high < 0) {
-            high = d;
-        } else {
-            bytes.append(char((high << 4) | d));
-            high = -1;
-        }
-    }
-    if (high >= 0)
-        return false;
-    *out = bytes;
-    return true;
-}
-
-bool jsonToInteger(const QJsonValue& value, qint64* out)
-{
-    if (!value.isDouble())
-        return false;
-    const double d = value.toDouble();
-    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > kMaxExact)
-        return false;
-    *out = qint64(d);
-    return true;
-}
-
-QString jsonKind(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return QStringLiteral("a boolean");
-    case QJsonValue::Double:
-        return QStringLiteral("a number");
-    case QJsonValue::String:
-        return QStringLiteral("a string");
-    case QJsonValue::Array:
-        return QStringLiteral("an array");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("nothing");
-}
 
 QJsonValue variantToJson(const QVariant& value)
 {

@@ -10,16 +10,15 @@
 #include <QString>
 #include <QVariant>
 
+#include "simsvc/Protocol.h"
+
 namespace console {
 
-// Lower-case hex digits, two per byte.
-QString toHex(const QByteArray& bytes);
-// Hex digits only (either case, even count); spaces are ignored.
-bool fromHex(const QString& text, QByteArray* out);
-
-// A JSON number that is an integer exactly representable in a double
-// (|v| <= 2^53).
-bool jsonToInteger(const QJsonValue& value, qint64* out);
+// Hex records, whole numbers and kinds as the services' protocol has them.
+using simsvc::protocol::fromHex;
+using simsvc::protocol::jsonKind;
+using simsvc::protocol::jsonToInteger;
+using simsvc::protocol::toHex;
 
 // A QVariant in any of the value forms (journal entries, property values):
 // QByteArray as hex, lists and maps as arrays and objects.
@@ -51,8 +50,5 @@ private:
 // Converts `value` to meta-type `type`; error text (no value echoed) on a
 // wrong form or an unsupported type.
 bool jsonToMeta(const QJsonValue& value, int type, MetaValue* out, QString* error);
-
-// A short description of a JSON value's kind for error texts ("a string").
-QString jsonKind(const QJsonValue& value);
 
 } // namespace console

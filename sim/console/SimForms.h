@@ -1,25 +1,19 @@
-// JSON forms of the simulated services' values (see simsvc/SimControl.h):
-// injected callback arguments and answers are converted by what the service
-// expects at each position, so a JSON string is a record (hex digits) where
-// a record is expected and a text where a text is.
+// JSON forms of the simulated services' values (see simsvc/SimControl.h),
+// as the services' protocol converts them: injected callback arguments and
+// answers are converted by what the service expects at each position, so a
+// JSON string is a record (hex digits) where a record is expected and a
+// text where a text is.
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonValue>
-#include <QString>
-#include <QVariant>
-
-#include "simsvc/SimControl.h"
+#include "simsvc/Protocol.h"
 
 namespace console {
 
-// Arguments for simsvc::inject(service, event, ...). Error text (empty on success).
-QString injectArgs(simsvc::Service service, const QString& event, const QJsonArray& args, QVariantList* out);
-// Value for simsvc::setAnswer(service, fn, ...). Error text (empty on success).
-QString answerValue(simsvc::Service service, const QString& fn, const QJsonValue& value, QVariant* out);
-
-// A JSON value in the generic forms: integers as int/qlonglong, other
-// numbers as double, null as a null QVariant, strings as QString.
-QVariant plainSimValue(const QJsonValue& value);
+using simsvc::protocol::answerValue;
+using simsvc::protocol::injectArgs;
+inline QVariant plainSimValue(const QJsonValue& value)
+{
+    return simsvc::protocol::plainValue(value);
+}
 
 } // namespace console

@@ -7,35 +7,21 @@
 #include <QTimer>
 #include <cstring>
 
-#include "console/SimForms.h"
 #include "services/app_common.h"
-#include "simsvc/SimControl.h"
+#include "simsvc/Protocol.h"
 
 namespace simwindow {
 
 namespace {
 
-template <class T> QByteArray bytesOf(const T& value)
+template <class T> QString hexOf(const T& value)
 {
-    return QByteArray(reinterpret_cast<const char*>(&value), int(sizeof(T)));
-}
-
-bool service(const QString& name, simsvc::Service* out, QString* error)
-{
-    if (simsvc::serviceFromName(name, out))
-        return true;
-    *error = QStringLiteral("unknown service \"%1\"").arg(name.left(40));
-    return false;
+    return simsvc::protocol::toHex(QByteArray(reinterpret_cast<const char*>(&value), int(sizeof(T))));
 }
 
 QString twoDigits(int v)
 {
     return QStringLiteral("%1").arg(qBound(0, v, 99), 2, 10, QLatin1Char('0'));
-}
-
-QString common(const QString& event, const QVariantList& args)
-{
-    return simsvc::inject(simsvc::Service::Common, event, args);
 }
 
 app_comm_line_diag_t emptyDiag()
@@ -45,22 +31,77 @@ app_comm_line_diag_t emptyDiag()
     return info;
 }
 
+QJsonObject op(const char* name, QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("op"), QLatin1String(name));
+    return fields;
+}
+
 } // namespace
 
 VehiclePanel::VehiclePanel(QObject* parent) : QObject(parent)
 {
+    // The services of this process, through the operations the console and
+    // the control channel serve; the window's own event loop runs on, so
+    // nothing is settled here.
+    m_channel = [](const QJsonObject& request) {
+        simsvc::protocol::Host host;
+        host.settle = [](int) { return QString(); };
+        return simsvc::protocol::execute(request, host);
+    };
     // A process that starts late shows its pending start as soon as the
     // plug-in asked for it.
     auto* poll = new QTimer(this);
     poll->setInterval(300);
     connect(poll, &QTimer::timeout, this, [this, last = QStringList()]() mutable {
-        const QStringList now = simsvc::pendingStarts();
+        const QStringList now = pendingStarts();
         if (now != last) {
             last = now;
             emit processesChanged();
         }
     });
     poll->start();
+}
+
+void VehiclePanel::setChannel(Channel channel)
+{
+    m_channel = std::move(channel);
+    emit positionLightChanged();
+    emit processesChanged();
+}
+
+QString VehiclePanel::run(const QJsonObject& request, QJsonObject* answer) const
+{
+    const QJsonObject a = m_channel(request);
+    if (answer)
+        *answer = a;
+    return a.value(QStringLiteral("ok")).toBool() ? QString() : a.value(QStringLiteral("error")).toString();
+}
+
+QString VehiclePanel::vehicle(const char* action, const QJsonArray& args, QJsonObject* answer) const
+{
+    return run(
+        op("vehicle", {{QStringLiteral("action"), QLatin1String(action)}, {QStringLiteral("args"), args}}),
+        answer);
+}
+
+QString VehiclePanel::injectJson(const QString& service, const QString& event, const QJsonArray& args) const
+{
+    return run(op("inject", {{QStringLiteral("service"), service},
+                             {QStringLiteral("event"), event},
+                             {QStringLiteral("args"), args}}));
+}
+
+QString VehiclePanel::answerJson(const QString& service, const QString& fn, const QJsonValue& value) const
+{
+    return run(op("answer", {{QStringLiteral("service"), service},
+                             {QStringLiteral("fn"), fn},
+                             {QStringLiteral("value"), value}}));
+}
+
+QString VehiclePanel::common(const QString& event, const QJsonArray& args) const
+{
+    return injectJson(QStringLiteral("common"), event, args);
 }
 
 QString VehiclePanel::done(const QString& what, const QString& error)
@@ -75,94 +116,86 @@ QString VehiclePanel::done(const QString& what, const QString& error)
 
 int VehiclePanel::positionLight() const
 {
-    return simsvc::positionLight();
+    QJsonObject answer;
+    vehicle("getPositionLight", {}, &answer);
+    return answer.value(QStringLiteral("value")).toInt();
 }
 
 void VehiclePanel::setPositionLight(int light)
 {
-    const int before = simsvc::positionLight();
-    simsvc::setPositionLight(light ? 1 : 0);
-    if (before != simsvc::positionLight())
+    const int before = positionLight();
+    const QString error = vehicle("positionLight", {light ? 1 : 0});
+    if (before != positionLight())
         emit positionLightChanged();
-    done(QStringLiteral("position light"), QString());
+    done(QStringLiteral("position light"), error);
 }
 
 QStringList VehiclePanel::pendingStarts() const
 {
-    return simsvc::pendingStarts();
+    QJsonObject answer;
+    run(op("registered", {{QStringLiteral("service"), QStringLiteral("process")}}), &answer);
+    QStringList names;
+    for (const QJsonValue& v : answer.value(QStringLiteral("pending")).toArray())
+        names << v.toString();
+    return names;
 }
 
 // ---- Services ---------------------------------------------------------------------
 
 bool VehiclePanel::automatic(const QString& name) const
 {
-    simsvc::Service s;
-    return simsvc::serviceFromName(name, &s) && simsvc::autoMode(s);
+    QJsonObject answer;
+    return run(op("registered", {{QStringLiteral("service"), name}}), &answer).isEmpty() &&
+           answer.value(QStringLiteral("auto")).toBool();
 }
 
 QString VehiclePanel::setAutomatic(const QString& name, bool on)
 {
-    simsvc::Service s;
-    QString error;
-    if (service(name, &s, &error))
-        simsvc::setAutoMode(s, on);
-    return done(QStringLiteral("automatic ") + name, error);
+    return done(QStringLiteral("automatic ") + name,
+                run(op("mode", {{QStringLiteral("service"), name}, {QStringLiteral("auto"), on}})));
 }
 
 QString VehiclePanel::inject(const QString& name, const QString& event, const QString& jsonArgs)
 {
-    simsvc::Service s;
-    QString error;
-    if (!service(name, &s, &error))
-        return done(QStringLiteral("inject"), error);
     QJsonParseError parse;
     const QJsonDocument doc =
         QJsonDocument::fromJson(jsonArgs.trimmed().isEmpty() ? QByteArray("[]") : jsonArgs.toUtf8(), &parse);
     if (parse.error != QJsonParseError::NoError || !doc.isArray())
         return done(QStringLiteral("inject"), QStringLiteral("the arguments must be a JSON array"));
-    QVariantList args;
-    error = console::injectArgs(s, event, doc.array(), &args);
-    if (error.isEmpty())
-        error = simsvc::inject(s, event, args);
-    return done(QStringLiteral("inject"), error);
+    return done(QStringLiteral("inject"), injectJson(name, event, doc.array()));
 }
 
 QString VehiclePanel::answer(const QString& name, const QString& fn, const QString& jsonValue)
 {
-    simsvc::Service s;
-    QString error;
-    if (!service(name, &s, &error))
-        return done(QStringLiteral("answer"), error);
     // A bare value is wrapped, so "9", "\"text\"" and "null" all work.
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson("[" + jsonValue.toUtf8() + "]", &parse);
     if (parse.error != QJsonParseError::NoError || doc.array().size() != 1)
         return done(QStringLiteral("answer"), QStringLiteral("the answer must be one JSON value"));
-    QVariant value;
-    error = console::answerValue(s, fn, doc.array().at(0), &value);
-    if (error.isEmpty())
-        error = simsvc::setAnswer(s, fn, value);
-    return done(QStringLiteral("answer"), error);
+    return done(QStringLiteral("answer"), answerJson(name, fn, doc.array().at(0)));
 }
 
 QString VehiclePanel::clearAnswer(const QString& name, const QString& fn)
 {
-    simsvc::Service s;
-    QString error;
-    if (service(name, &s, &error))
-        simsvc::clearAnswer(s, fn);
-    return done(QStringLiteral("clear answer"), error);
+    return done(QStringLiteral("clear answer"), run(op("answer", {{QStringLiteral("service"), name},
+                                                                  {QStringLiteral("fn"), fn},
+                                                                  {QStringLiteral("clear"), true}})));
 }
 
 QStringList VehiclePanel::functions(const QString& name) const
 {
-    simsvc::Service s;
-    return simsvc::serviceFromName(name, &s) ? simsvc::functions(s) : QStringList();
+    QJsonObject answer;
+    run(op("functions", {{QStringLiteral("service"), name}}), &answer);
+    QStringList names;
+    for (const QJsonValue& v : answer.value(QStringLiteral("functions")).toArray())
+        names << v.toString();
+    return names;
 }
 
 QString VehiclePanel::startProcess(const QString& name)
 {
-    const QString error = simsvc::startProcess(name);
+    const QString error =
+        run(op("process", {{QStringLiteral("name"), name}, {QStringLiteral("start"), true}}));
     emit processesChanged();
     return done(QStringLiteral("start ") + name, error);
 }
@@ -173,15 +206,14 @@ QString VehiclePanel::dimming(int vehicleDay, int vehicleNight, int ipcDay, int 
                               int hudNight)
 {
     return done(QStringLiteral("dimming"),
-                simsvc::setVehicleDimming(vehicleDay, vehicleNight, ipcDay, ipcNight, hudDay, hudNight));
+                vehicle("dimming", {vehicleDay, vehicleNight, ipcDay, ipcNight, hudDay, hudNight}));
 }
 
 QVariantList VehiclePanel::dimmingLevels() const
 {
-    QVariantList out;
-    for (int v : simsvc::vehicleDimming())
-        out << v;
-    return out;
+    QJsonObject answer;
+    vehicle("getDimming", {}, &answer);
+    return answer.value(QStringLiteral("value")).toArray().toVariantList();
 }
 
 // ---- Body and comfort ---------------------------------------------------------------------
@@ -208,10 +240,10 @@ QString VehiclePanel::lockReport(int door, int horn, int autoUnlock, int autoRel
     setting.auto_unlock_sts = autoUnlock;
     setting.auto_relock_sts = autoRelock;
     setting.speed_lock_sts = speedLock;
-    QString error = simsvc::setAnswer(simsvc::Service::Common, QStringLiteral("app_common_get_lock_setting"),
-                                      bytesOf(setting));
+    QString error =
+        answerJson(QStringLiteral("common"), QStringLiteral("app_common_get_lock_setting"), hexOf(setting));
     if (error.isEmpty())
-        error = common(QStringLiteral("18"), {bytesOf(info)});
+        error = common(QStringLiteral("18"), {hexOf(info)});
     return done(QStringLiteral("locks"), error);
 }
 
@@ -231,7 +263,7 @@ QString VehiclePanel::seatMemory(int value)
     app_comm_seat_memory_chg_sts_callback_t info;
     std::memset(&info, 0, sizeof info);
     info.seat_memory_info = value;
-    return done(QStringLiteral("seat memory"), common(QStringLiteral("41"), {bytesOf(info)}));
+    return done(QStringLiteral("seat memory"), common(QStringLiteral("41"), {hexOf(info)}));
 }
 
 QString VehiclePanel::speed(double kmh)
@@ -257,7 +289,7 @@ QString VehiclePanel::ebaFcwAnswer(bool ebaChanged, int eba, bool fcwChanged, in
     info.fcw_chg_flag = fcwChanged ? 1 : 0;
     info.fcw_adjust_sts = level;
     info.fcw_adjust_chg_flag = levelChanged ? 1 : 0;
-    return done(QStringLiteral("EBA/FCW answer"), common(QStringLiteral("24"), {bytesOf(info)}));
+    return done(QStringLiteral("EBA/FCW answer"), common(QStringLiteral("24"), {hexOf(info)}));
 }
 
 // ---- Time -------------------------------------------------------------------------------------
@@ -272,9 +304,8 @@ QString VehiclePanel::ipcTime(int year, int month, int day, int hour, int minute
     t.hour = uint8_t(qBound(0, hour, 255));
     t.minute = uint8_t(qBound(0, minute, 255));
     t.second = uint8_t(qBound(0, second, 255));
-    return done(
-        QStringLiteral("IPC time"),
-        simsvc::setAnswer(simsvc::Service::Common, QStringLiteral("app_common_get_ipc_time"), bytesOf(t)));
+    return done(QStringLiteral("IPC time"),
+                answerJson(QStringLiteral("common"), QStringLiteral("app_common_get_ipc_time"), hexOf(t)));
 }
 
 QString VehiclePanel::vehicleNetworkTime(int year, int month, int day, int hour, int minute, int second,
@@ -288,7 +319,7 @@ QString VehiclePanel::vehicleNetworkTime(int year, int month, int day, int hour,
     info.can_time_info.minute = uint8_t(qBound(0, minute, 255));
     info.can_time_info.second = uint8_t(qBound(0, second, 255));
     info.can_time_info.form = uint8_t(qBound(0, form, 255));
-    return done(QStringLiteral("vehicle-network time"), common(QStringLiteral("6"), {34, bytesOf(info)}));
+    return done(QStringLiteral("vehicle-network time"), common(QStringLiteral("6"), {34, hexOf(info)}));
 }
 
 QString VehiclePanel::navigationTime(int year, int month, int day, int hour, int minute, int second,
@@ -301,7 +332,7 @@ QString VehiclePanel::navigationTime(int year, int month, int day, int hour, int
     std::memcpy(t.time, time.constData(), sizeof t.time);
     std::memcpy(t.date, date.constData(), sizeof t.date);
     t.status = valid ? 0 : 1;
-    return done(QStringLiteral("navigation time"), common(QStringLiteral("57"), {bytesOf(t)}));
+    return done(QStringLiteral("navigation time"), common(QStringLiteral("57"), {hexOf(t)}));
 }
 
 // ---- Wi-Fi ------------------------------------------------------------------------------------------
@@ -309,67 +340,58 @@ QString VehiclePanel::navigationTime(int year, int month, int day, int hour, int
 QString VehiclePanel::addNetwork(const QString& ssid, const QString& bssid, int authType, int signalLevel,
                                  const QString& key)
 {
-    simsvc::WifiNetwork n;
-    n.ssid = ssid;
-    n.bssid = bssid;
-    n.authType = authType;
-    n.signalLevel = signalLevel;
-    n.key = key;
-    return done(QStringLiteral("network"), simsvc::addVisibleNetwork(n));
+    return done(QStringLiteral("network"), vehicle("addNetwork", {ssid, bssid, authType, signalLevel, key}));
 }
 
 QString VehiclePanel::removeNetwork(const QString& bssid)
 {
-    return done(QStringLiteral("network"), simsvc::removeVisibleNetwork(bssid));
+    return done(QStringLiteral("network"), vehicle("removeNetwork", {bssid}));
 }
 
 QString VehiclePanel::addHotspotClient(const QString& mac, const QString& name)
 {
-    return done(QStringLiteral("hotspot client"), simsvc::addHotspotClient(mac, name));
+    return done(QStringLiteral("hotspot client"), vehicle("addClient", {mac, name}));
 }
 
 QString VehiclePanel::removeHotspotClient(const QString& mac)
 {
-    return done(QStringLiteral("hotspot client"), simsvc::removeHotspotClient(mac));
+    return done(QStringLiteral("hotspot client"), vehicle("removeClient", {mac}));
 }
 
 QVariantMap VehiclePanel::wifiState() const
 {
-    return simsvc::wifiState();
+    QJsonObject answer;
+    vehicle("wifiState", {}, &answer);
+    return answer.value(QStringLiteral("state")).toObject().toVariantMap();
 }
 
 // ---- Telematics -------------------------------------------------------------------------------------
 
 QString VehiclePanel::dataPlan(double usedMb, double totalMb)
 {
-    simsvc::setNetDataPlan(usedMb, totalMb);
-    return done(QStringLiteral("data plan"), QString());
+    return done(QStringLiteral("data plan"), vehicle("netDataPlan", {usedMb, totalMb}));
 }
 
 QString VehiclePanel::accountPassword(const QString& password)
 {
-    simsvc::setNetAccountPassword(password);
-    return done(QStringLiteral("account password"), QString());
+    return done(QStringLiteral("account password"), vehicle("netAccountPassword", {password}));
 }
 
 QString VehiclePanel::passwordCheckCode(int responseCode)
 {
-    simsvc::setNetPasswordCheckCode(responseCode);
-    return done(QStringLiteral("password check"), QString());
+    return done(QStringLiteral("password check"), vehicle("netPasswordCheckCode", {responseCode}));
 }
 
 QString VehiclePanel::emergencyContact(const QString& text)
 {
-    simsvc::setNetEmergencyContact(text);
-    return done(QStringLiteral("emergency contact"), QString());
+    return done(QStringLiteral("emergency contact"), vehicle("netEmergencyContact", {text}));
 }
 
 QString VehiclePanel::netAnswer(int messageId, int responseCode, const QString& text)
 {
-    const QVariantMap record{{QStringLiteral("text"), text}};
-    return done(
-        QStringLiteral("telematics answer"),
-        simsvc::inject(simsvc::Service::Net, QStringLiteral("net"), {messageId, responseCode, record}));
+    const QJsonObject record{{QStringLiteral("text"), text}};
+    return done(QStringLiteral("telematics answer"),
+                injectJson(QStringLiteral("net"), QStringLiteral("net"), {messageId, responseCode, record}));
 }
 
 // ---- Line tests and system ---------------------------------------------------------------------------
@@ -379,7 +401,7 @@ QString VehiclePanel::lineTest(int id, int word0, int word1)
     app_comm_line_diag_t info = emptyDiag();
     info.words[0] = word0;
     info.words[1] = word1;
-    return done(QStringLiteral("line test"), common(QStringLiteral("6"), {id, bytesOf(info)}));
+    return done(QStringLiteral("line test"), common(QStringLiteral("6"), {id, hexOf(info)}));
 }
 
 QString VehiclePanel::lineTestText(int id, const QString& text, int offset)
@@ -389,13 +411,13 @@ QString VehiclePanel::lineTestText(int id, const QString& text, int offset)
     const QByteArray utf8 = text.toUtf8();
     // The text ends with the union when it does not fit; the rest stays zero.
     std::memcpy(info.data + at, utf8.constData(), size_t(qMin(utf8.size(), int(sizeof info.data) - at)));
-    return done(QStringLiteral("line test"), common(QStringLiteral("6"), {id, bytesOf(info)}));
+    return done(QStringLiteral("line test"), common(QStringLiteral("6"), {id, hexOf(info)}));
 }
 
 QString VehiclePanel::socHighTemperature(double celsius)
 {
     QString error =
-        simsvc::setAnswer(simsvc::Service::Common, QStringLiteral("app_diag_get_soc_temperature"), celsius);
+        answerJson(QStringLiteral("common"), QStringLiteral("app_diag_get_soc_temperature"), celsius);
     if (error.isEmpty())
         error = common(QStringLiteral("63"), {});
     return done(QStringLiteral("SOC temperature"), error);
@@ -403,20 +425,20 @@ QString VehiclePanel::socHighTemperature(double celsius)
 
 QString VehiclePanel::displayTemperature(double celsius)
 {
-    return done(QStringLiteral("display temperature"),
-                simsvc::setAnswer(simsvc::Service::Common, QStringLiteral("app_common_get_mdu_temperature"),
-                                  celsius));
+    return done(
+        QStringLiteral("display temperature"),
+        answerJson(QStringLiteral("common"), QStringLiteral("app_common_get_mdu_temperature"), celsius));
 }
 
 QString VehiclePanel::refuseFactoryReset(bool refuse)
 {
     const QString fn = QStringLiteral("app_common_req_restore_factory_settings");
-    QString error;
     if (refuse)
-        error = simsvc::setAnswer(simsvc::Service::Common, fn, 1);
-    else
-        simsvc::clearAnswer(simsvc::Service::Common, fn);
-    return done(QStringLiteral("factory reset"), error);
+        return done(QStringLiteral("factory reset"), answerJson(QStringLiteral("common"), fn, 1));
+    return done(QStringLiteral("factory reset"),
+                run(op("answer", {{QStringLiteral("service"), QStringLiteral("common")},
+                                  {QStringLiteral("fn"), fn},
+                                  {QStringLiteral("clear"), true}})));
 }
 
 QString VehiclePanel::factoryResetFailedNow()
@@ -430,15 +452,15 @@ QString VehiclePanel::systemInfo(const QString& software, const QString& hardwar
     const struct
     {
         const char* fn;
-        QVariant value;
+        QJsonValue value;
     } answers[] = {
-        {"app_common_get_software_version", software.toLatin1()},
-        {"app_common_get_hardware_version", hardware.toLatin1()},
-        {"app_common_get_korvane_product_id_number", productId.toLatin1()},
+        {"app_common_get_software_version", software},
+        {"app_common_get_hardware_version", hardware},
+        {"app_common_get_korvane_product_id_number", productId},
         {"app_common_get_car_battery", battery},
     };
     for (const auto& a : answers) {
-        const QString error = simsvc::setAnswer(simsvc::Service::Common, QLatin1String(a.fn), a.value);
+        const QString error = answerJson(QStringLiteral("common"), QLatin1String(a.fn), a.value);
         if (!error.isEmpty())
             return done(QStringLiteral("system information"), error);
     }

@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+
+class QJsonArray;
+class QJsonObject;
+class QJsonValue;
 
 namespace simwindow {
 
@@ -19,7 +24,13 @@ class VehiclePanel : public QObject
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
 
 public:
+    // Runs one operation of the services' protocol, answers as the console's.
+    using Channel = std::function<QJsonObject(const QJsonObject&)>;
+
+    // On this process's services.
     explicit VehiclePanel(QObject* parent = nullptr);
+    // On the services the channel reaches instead (--attach).
+    void setChannel(Channel channel);
 
     int positionLight() const;
     void setPositionLight(int light);
@@ -124,7 +135,14 @@ signals:
 
 private:
     QString done(const QString& what, const QString& error);
+    // Error text, empty on success.
+    QString run(const QJsonObject& request, QJsonObject* answer = nullptr) const;
+    QString vehicle(const char* action, const QJsonArray& args, QJsonObject* answer = nullptr) const;
+    QString injectJson(const QString& service, const QString& event, const QJsonArray& args) const;
+    QString answerJson(const QString& service, const QString& fn, const QJsonValue& value) const;
+    QString common(const QString& event, const QJsonArray& args) const;
 
+    Channel m_channel;
     QString m_lastError;
 };
 

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -20,9 +23,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "console/ChannelClient.h"
 #include "console/CommandLine.h"
 #include "simsvc/SimControl.h"
+#include "window/EventLog.h"
 #include "window/SimSession.h"
+#include "window/VehiclePanel.h"
 
 namespace simwindow {
 
@@ -104,6 +110,89 @@ private:
     QStringList m_errors;
 };
 
+// Shows the window until it is closed, or, with --screenshot, until the
+// picture is saved. The exit code.
+int run(QGuiApplication* app, QQmlApplicationEngine* engine, const cli::Options& options,
+        const ScreenErrors* screenErrors)
+{
+    int exitCode = 0;
+    if (!options.screenshot.isEmpty()) {
+        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        const QString file = options.screenshot;
+        // Long enough for the start-up answers and the first frames.
+        QTimer::singleShot(1500, app, [app, window, file, &exitCode]() {
+            // The software renderer draws into the window's backing store,
+            // which the screen hands out (offscreen and X11 alike).
+            QImage image;
+            if (window && window->screen())
+                image = window->screen()->grabWindow(window->winId()).toImage();
+            if (image.isNull() && window)
+                image = window->grabWindow();
+            if (image.isNull() || !image.save(file, "PNG")) {
+                std::fprintf(stderr, "settings-sim: cannot save the screenshot (%s)\n",
+                             image.isNull() ? "nothing was drawn" : "writing failed");
+                exitCode = 1;
+            }
+            app->quit();
+        });
+    }
+    const int rc = app->exec();
+    if (exitCode == 0)
+        exitCode = rc;
+    // A screenshot run of screens with errors is a failed run.
+    if (exitCode == 0 && screenErrors && screenErrors->any() && !options.screenshot.isEmpty())
+        exitCode = 1;
+    return exitCode;
+}
+
+// --attach: the vehicle panel and the event view on the services of another
+// process; the event view shows the calls its plug-in makes (the controller's
+// signals stay in that process).
+bool attach(SimSession* session, QQmlApplicationEngine* engine, console::ChannelClient* channel,
+            const QString& path, QString* error)
+{
+    if (!channel->connect(path, error))
+        return false;
+    constexpr int kAnswerTimeoutMs = 60000;
+    session->panel()->setChannel(
+        [channel](const QJsonObject& request) { return channel->request(request, kAnswerTimeoutMs); });
+    EventLog* log = session->eventLog();
+    auto* poll = new QTimer(session);
+    poll->setInterval(250);
+    QObject::connect(poll, &QTimer::timeout, session, [channel, log, poll]() {
+        for (const char* service : {"sound", "common", "net", "wifi", "process"}) {
+            const QJsonObject answer =
+                channel->request(QJsonObject{{QStringLiteral("op"), QStringLiteral("calls")},
+                                             {QStringLiteral("service"), QLatin1String(service)}},
+                                 kAnswerTimeoutMs);
+            if (!answer.value(QStringLiteral("ok")).toBool()) {
+                std::fprintf(stderr, "settings-sim: %s\n",
+                             answer.value(QStringLiteral("error")).toString().toLocal8Bit().constData());
+                poll->stop();
+                return;
+            }
+            for (const QJsonValue& c : answer.value(QStringLiteral("calls")).toArray()) {
+                const QJsonObject call = c.toObject();
+                log->append(QStringLiteral("call"), QLatin1String(service),
+                            call.value(QStringLiteral("fn")).toString(),
+                            QString::fromUtf8(QJsonDocument(call.value(QStringLiteral("args")).toArray())
+                                                  .toJson(QJsonDocument::Compact)));
+            }
+        }
+    });
+    poll->start();
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("vehiclePanel"), session->panel());
+    context->setContextProperty(QStringLiteral("eventLog"), log);
+    context->setContextProperty(QStringLiteral("attachPath"), path);
+    engine->load(QUrl(QStringLiteral("qrc:/qml/HostedMain.qml")));
+    if (engine->rootObjects().isEmpty()) {
+        *error = QStringLiteral("the window's QML did not load");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool haveDisplay()
@@ -145,6 +234,14 @@ int runWindow(const cli::Options& options, int argc, char** argv)
         // The engine goes first, while what its context points at still lives.
         SimSession session;
         QQmlApplicationEngine engine;
+        if (options.mode == cli::Mode::AttachWindow) {
+            console::ChannelClient channel;
+            if (!attach(&session, &engine, &channel, options.attach, &error)) {
+                std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
+                return 1;
+            }
+            return run(&app, &engine, options, nullptr);
+        }
         SimSession::Options sessionOptions;
         sessionOptions.pluginPath = options.plugin;
         sessionOptions.confDir = options.confDir;
@@ -183,32 +280,7 @@ int runWindow(const cli::Options& options, int argc, char** argv)
                 return 2;
             }
         }
-        if (!options.screenshot.isEmpty()) {
-            auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-            const QString file = options.screenshot;
-            // Long enough for the start-up answers and the first frames.
-            QTimer::singleShot(1500, &app, [&app, window, file, &exitCode]() {
-                // The software renderer draws into the window's backing store,
-                // which the screen hands out (offscreen and X11 alike).
-                QImage image;
-                if (window && window->screen())
-                    image = window->screen()->grabWindow(window->winId()).toImage();
-                if (image.isNull() && window)
-                    image = window->grabWindow();
-                if (image.isNull() || !image.save(file, "PNG")) {
-                    std::fprintf(stderr, "settings-sim: cannot save the screenshot (%s)\n",
-                                 image.isNull() ? "nothing was drawn" : "writing failed");
-                    exitCode = 1;
-                }
-                app.quit();
-            });
-        }
-        const int rc = app.exec();
-        if (exitCode == 0)
-            exitCode = rc;
-        // A screenshot run of screens with errors is a failed run.
-        if (exitCode == 0 && screenErrors && screenErrors->any() && !options.screenshot.isEmpty())
-            exitCode = 1;
+        exitCode = run(&app, &engine, options, screenErrors.get());
         simsvc::waitIdle(5000);
     }
     return exitCode;

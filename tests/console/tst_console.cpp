@@ -605,6 +605,9 @@ void TestConsole::commandLine_data()
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QString() << usage;
     QTest::newRow("help short, console")
         << QStringList{QStringLiteral("--headless"), QStringLiteral("-h")} << 0 << QString() << usage;
+    QTest::newRow("help with attach")
+        << QStringList{QStringLiteral("--attach=/nowhere"), QStringLiteral("--help")} << 0 << QString()
+        << usage;
     QTest::newRow("unknown, console") << QStringList{QStringLiteral("--headless"), QStringLiteral("--bogus")}
                                       << 2 << QStringLiteral("Unknown option 'bogus'") << QString();
     QTest::newRow("unknown, window") << QStringList{QStringLiteral("--bogus")} << 2
@@ -621,6 +624,10 @@ void TestConsole::commandLine_data()
     QTest::newRow("our page with their screens")
         << QStringList{QStringLiteral("--screens=x.qml"), QStringLiteral("--page=sound")} << 2
         << QStringLiteral("--page") << QString();
+    QTest::newRow("local option when attached")
+        << QStringList{QStringLiteral("--attach"), QStringLiteral("/nowhere"), QStringLiteral("--headless"),
+                       QStringLiteral("--conf-dir"), QStringLiteral("/tmp")}
+        << 2 << QStringLiteral("--conf-dir does not apply to --attach with --headless") << QString();
     QTest::newRow("stray argument") << QStringList{QStringLiteral("--headless"), QStringLiteral("extra")} << 2
                                     << QStringLiteral("unexpected argument 'extra'") << QString();
 }
@@ -642,7 +649,7 @@ void TestConsole::commandLine()
         QVERIFY2(out.contains(stdoutPart), qPrintable(out));
         // Every option the parser knows is in the text.
         for (const char* option : {"--headless", "--conf-dir", "--plugin", "--auto", "--manual", "--late",
-                                   "--page", "--screens", "--screenshot"})
+                                   "--page", "--screens", "--screenshot", "--attach"})
             QVERIFY2(out.contains(QLatin1String(option)), option);
         QVERIFY(err.isEmpty());
     } else {

@@ -1,12 +1,154 @@
-#include "console/SimForms.h"
-
+// Value forms of the console protocol: JSON to and from the values of
+// SimControl.h, converted by what the service expects at each position.
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <limits>
 
 #include "Tables.h"
-#include "console/Json.h"
+#include "simsvc/Protocol.h"
 
-namespace console {
+namespace simsvc {
+namespace protocol {
+
+namespace {
+
+constexpr double kMaxExact = 9007199254740992.0; // 2^53
+
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+QJsonValue number(double d)
+{
+    return std::isfinite(d) ? QJsonValue(d) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+QString toHex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex());
+}
+
+bool fromHex(const QString& text, QByteArray* out)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() / 2);
+    int high = -1;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' '))
+            continue;
+        const int d = hexDigit(c);
+        if (d < 0)
+            return false;
+        if (high < 0) {
+            high = d;
+        } else {
+            bytes.append(char((high << 4) | d));
+            high = -1;
+        }
+    }
+    if (high >= 0)
+        return false;
+    *out = bytes;
+    return true;
+}
+
+bool jsonToInteger(const QJsonValue& value, qint64* out)
+{
+    if (!value.isDouble())
+        return false;
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > kMaxExact)
+        return false;
+    *out = qint64(d);
+    return true;
+}
+
+QString jsonKind(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a string");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+QJsonValue valueToJson(const QVariant& value)
+{
+    // A null QString is what a null C text pointer journals as.
+    if (!value.isValid() || value.userType() == QMetaType::Nullptr ||
+        (value.userType() == QMetaType::QString && value.toString().isNull()))
+        return QJsonValue(QJsonValue::Null);
+    switch (value.userType()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toInt();
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return number(value.toDouble());
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QByteArray:
+        return toHex(value.toByteArray());
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QJsonArray array;
+        for (const QVariant& v : value.toList())
+            array.append(valueToJson(v));
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            object.insert(it.key(), valueToJson(it.value()));
+        return object;
+    }
+    case QMetaType::QVariantHash: {
+        QJsonObject object;
+        const QVariantHash map = value.toHash();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            object.insert(it.key(), valueToJson(it.value()));
+        return object;
+    }
+    default:
+        break;
+    }
+    return value.canConvert<QString>() ? QJsonValue(value.toString()) : QJsonValue(QJsonValue::Null);
+}
 
 namespace core = simsvc::core;
 
@@ -50,7 +192,7 @@ QString convertArg(const core::ArgType& type, const QJsonValue& v, const QString
     case core::ArgKind::Int:
     case core::ArgKind::UInt8:
     case core::ArgKind::Double:
-        *out = plainSimValue(v); // the service checks form and range
+        *out = plainValue(v); // the service checks form and range
         return QString();
     case core::ArgKind::Record:
         return hexRecord(v, what, out);
@@ -86,7 +228,7 @@ QString convertArg(const core::ArgType& type, const QJsonValue& v, const QString
                         .arg(what, jsonKind(it.value()));
                 map.insert(it.key(), it.value().toString());
             } else {
-                map.insert(it.key(), plainSimValue(it.value()));
+                map.insert(it.key(), plainValue(it.value()));
             }
         }
         *out = map;
@@ -99,7 +241,7 @@ QString convertArg(const core::ArgType& type, const QJsonValue& v, const QString
         }
         return recordList(v, what, out);
     }
-    *out = plainSimValue(v);
+    *out = plainValue(v);
     return QString();
 }
 
@@ -111,7 +253,7 @@ QString convertOut(const core::OutForm& form, const QJsonValue& v, const QString
     case core::Out::UInt16:
     case core::Out::Double:
     case core::Out::Handle:
-        *out = plainSimValue(v);
+        *out = plainValue(v);
         return QString();
     case core::Out::Text:
     case core::Out::Bytes:
@@ -135,20 +277,20 @@ QString convertOut(const core::OutForm& form, const QJsonValue& v, const QString
                     return e;
                 map.insert(it.key(), list);
             } else {
-                map.insert(it.key(), plainSimValue(it.value()));
+                map.insert(it.key(), plainValue(it.value()));
             }
         }
         *out = map;
         return QString();
     }
     }
-    *out = plainSimValue(v);
+    *out = plainValue(v);
     return QString();
 }
 
 } // namespace
 
-QVariant plainSimValue(const QJsonValue& value)
+QVariant plainValue(const QJsonValue& value)
 {
     qint64 i = 0;
     switch (value.type()) {
@@ -169,14 +311,14 @@ QVariant plainSimValue(const QJsonValue& value)
     case QJsonValue::Array: {
         QVariantList list;
         for (const QJsonValue& v : value.toArray())
-            list.append(plainSimValue(v));
+            list.append(plainValue(v));
         return list;
     }
     case QJsonValue::Object: {
         QVariantMap map;
         const QJsonObject o = value.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            map.insert(it.key(), plainSimValue(it.value()));
+            map.insert(it.key(), plainValue(it.value()));
         return map;
     }
     }
@@ -195,7 +337,7 @@ QString injectArgs(simsvc::Service service, const QString& event, const QJsonArr
             if (!e.isEmpty())
                 return e;
         } else {
-            v = plainSimValue(args.at(i)); // the service reports the wrong count
+            v = plainValue(args.at(i)); // the service reports the wrong count
         }
         out->append(v);
     }
@@ -206,13 +348,13 @@ QString answerValue(simsvc::Service service, const QString& fn, const QJsonValue
 {
     const core::FnInfo* info = core::findFunction(service, fn);
     if (!info || info->outs.empty()) {
-        *out = plainSimValue(value);
+        *out = plainValue(value);
         return QString();
     }
     if (info->outs.size() == 1)
         return convertOut(info->outs.front(), value, QStringLiteral("value"), out);
     if (!value.isArray()) {
-        *out = plainSimValue(value); // the service names the expected list
+        *out = plainValue(value); // the service names the expected list
         return QString();
     }
     const QJsonArray array = value.toArray();
@@ -227,7 +369,7 @@ QString answerValue(simsvc::Service service, const QString& fn, const QJsonValue
             if (!e.isEmpty())
                 return e;
         } else {
-            v = plainSimValue(array.at(i));
+            v = plainValue(array.at(i));
         }
         list.append(v);
     }
@@ -235,4 +377,5 @@ QString answerValue(simsvc::Service service, const QString& fn, const QJsonValue
     return QString();
 }
 
-} // namespace console
+} // namespace protocol
+} // namespace simsvc

@@ -1,0 +1,102 @@
+// The services' side of the console protocol (docs/console.md): the JSON
+// operations that play the platform services (inject, answer, calls,
+// process, mode, vehicle, settle, registered, functions, reset). The
+// headless console serves them in its own process, the control channel
+// (SETTINGS_SIM_CONTROL, docs/services.md) to another process: both run
+// them here, so they answer alike.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "simsvc/SimControl.h"
+
+namespace simsvc {
+namespace protocol {
+
+// Input lines are limited to this many bytes (without the line feed).
+constexpr int kMaxLineBytes = 1 << 20;
+
+// What the operations need from the process that serves them.
+struct Host
+{
+    // Runs until the process is quiet, `ms` milliseconds at least; an error
+    // text when it did not get quiet in time. Empty: the services' queues only.
+    std::function<QString(int ms)> settle;
+    // Also run by "reset" once the services are reset (the console's
+    // signal and log buffers). May be empty.
+    std::function<void()> reset;
+    // How long "reset" waits for the services' queues.
+    int idleTimeoutMs = 20000;
+};
+
+// True for the operations of this file.
+bool isServiceOp(const QString& op);
+// Runs one of them; `request` holds "op" and its fields. The answer has
+// "ok" and, on failure, "error".
+QJsonObject execute(const QJsonObject& request, const Host& host);
+// One line of "help" per operation: {op, description}.
+QList<QPair<QString, QString>> help();
+
+// A whole input line as the control channel serves it: parsed, run when it
+// is one of the operations above ("quit" sets `*quit`; the controller's
+// operations are errors there), "id" copied, serialized.
+QByteArray handleLine(const QByteArray& line, const Host& host, bool* quit);
+// The answer to a line longer than kMaxLineBytes.
+QByteArray oversizeAnswer();
+
+// ---- Answers ------------------------------------------------------------------
+QJsonObject ok();
+QJsonObject fail(const QString& error);
+// Compact JSON with "ok" first (and "error" next), the rest in key order.
+QByteArray serialize(QJsonObject answer);
+// A request line parsed: false with the error answer when it is not a JSON
+// object.
+bool parseRequest(const QByteArray& line, QJsonObject* request, QJsonObject* error);
+
+// ---- Fields of a request: false (with an error text) when a field has the
+// wrong type or, for the required ones, is missing. --------------------------
+bool needString(const QJsonObject& r, const QString& key, QString* out, QString* error);
+bool optString(const QJsonObject& r, const QString& key, QString* out, QString* error);
+bool optBool(const QJsonObject& r, const QString& key, bool* out, bool* present, QString* error);
+bool optInt(const QJsonObject& r, const QString& key, qint64 lo, qint64 hi, qint64* out, bool* present,
+            QString* error);
+bool optArray(const QJsonObject& r, const QString& key, QJsonArray* out, QString* error);
+bool needService(const QJsonObject& r, Service* service, QString* error);
+// Text from a script shown in an error, cut to a readable length.
+QString clip(const QString& text);
+
+// ---- Value forms -----------------------------------------------------------------
+// Lower-case hex digits, two per byte.
+QString toHex(const QByteArray& bytes);
+// Hex digits only (either case, even count); spaces are ignored.
+bool fromHex(const QString& text, QByteArray* out);
+// A JSON number that is an integer exactly representable in a double
+// (|v| <= 2^53).
+bool jsonToInteger(const QJsonValue& value, qint64* out);
+// A short description of a JSON value's kind for error texts ("a string").
+QString jsonKind(const QJsonValue& value);
+// A value in the forms of SimControl.h (journal entries, wifiState()):
+// records as hex, lists and maps as arrays and objects, null texts as null.
+QJsonValue valueToJson(const QVariant& value);
+// A JSON value in the generic forms: integers as int/qlonglong, other
+// numbers as double, null as a null QVariant, strings as QString.
+QVariant plainValue(const QJsonValue& value);
+// Arguments for inject(service, event, ...), converted by what the event's
+// callback takes (a string is a record in hex where a record is expected).
+// Error text, empty on success.
+QString injectArgs(Service service, const QString& event, const QJsonArray& args, QVariantList* out);
+// Value for setAnswer(service, fn, ...), converted by the function's
+// out-parameters. Error text, empty on success.
+QString answerValue(Service service, const QString& fn, const QJsonValue& value, QVariant* out);
+
+} // namespace protocol
+} // namespace simsvc

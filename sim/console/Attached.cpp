@@ -1,0 +1,99 @@
+#include "console/Attached.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <unistd.h>
+
+#include "console/ChannelClient.h"
+#include "console/CommandLine.h"
+#include "console/StdinReader.h"
+#include "simsvc/Protocol.h"
+
+namespace console {
+
+namespace {
+
+bool writeLine(const QByteArray& line)
+{
+    const QByteArray out = line + '\n';
+    const char* p = out.constData();
+    size_t left = size_t(out.size());
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+bool isQuit(const QByteArray& line)
+{
+    QJsonObject request, error;
+    return simsvc::protocol::parseRequest(line, &request, &error) &&
+           request.value(QStringLiteral("op")).toString() == QLatin1String("quit");
+}
+
+} // namespace
+
+int runAttached(const cli::Options& options)
+{
+    ChannelClient channel;
+    QString error;
+    if (!channel.connect(options.attach, &error)) {
+        std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<InputItem> items;
+    StdinReader reader(STDIN_FILENO, [&](InputItem item) {
+        std::lock_guard<std::mutex> lock(mutex);
+        items.push_back(std::move(item));
+        cv.notify_one();
+    });
+    reader.start();
+    int exitCode = 0;
+    for (;;) {
+        InputItem item;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] { return !items.empty(); });
+            item = std::move(items.front());
+            items.pop_front();
+        }
+        if (item.kind == InputItem::End)
+            break;
+        if (item.kind == InputItem::Oversize) {
+            if (!writeLine(simsvc::protocol::oversizeAnswer()))
+                break;
+            continue;
+        }
+        QByteArray line = item.text;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        QByteArray answer;
+        if (!channel.request(line, &answer, &error)) {
+            std::fprintf(stderr, "settings-sim: %s: %s\n", options.attach.toLocal8Bit().constData(),
+                         error.toLocal8Bit().constData());
+            exitCode = 1;
+            break;
+        }
+        if (!writeLine(answer) || isQuit(line))
+            break;
+    }
+    reader.stop();
+    return exitCode;
+}
+
+} // namespace console
