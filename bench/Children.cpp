@@ -14,6 +14,7 @@
 #include <valgrind/callgrind.h>
 
 #include "Figures.h"
+#include "SettingCtrlPlugin.h"
 #include "hmi/HmiBackUp.h"
 
 namespace bench {
@@ -21,7 +22,7 @@ namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
+using CreateFn = SettingCtrlCreateFn;
 
 Clock::time_point g_ready;
 int g_readyCalls = 0;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Floor.h"
+#include "SettingCtrlPlugin.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HmiLog.h"
 #include "hmi/HostLog.h"
@@ -36,7 +37,7 @@ namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
+using CreateFn = SettingCtrlCreateFn;
 
 constexpr int kBurstTimeoutMs = 120000;
 

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "SettingCtrlPlugin.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
 #include "sim/Tables.h"
@@ -241,8 +242,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::fprintf(stderr, "fuzz_callbacks: dlopen: %s\n", dlerror());
         std::abort();
     }
-    using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
-    auto create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateAppControl"));
+    auto create = reinterpret_cast<SettingCtrlCreateFn>(dlsym(handle, "CreateAppControl"));
     if (!create) {
         std::abort();
     }

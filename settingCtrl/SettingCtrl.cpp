@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "SettingConnections.h"
+#include "SettingCtrlPlugin.h"
 #include "SettingLib.h"
 #include "hmi/HmiLog.h"
 #include "hmi/MessageTransfer.h"
@@ -20,10 +21,9 @@ static void (*loader_callback)(void*, int) = nullptr;
 static void* loader_data = nullptr;
 
 extern "C" {
-__attribute__((visibility("default"))) CMessageTransfer* m_messageTransfer = nullptr;
+CMessageTransfer* m_messageTransfer = nullptr;
 
-__attribute__((visibility("default"))) void CreateAppControl(void* context, QString name,
-                                                             void (*callback)(void*, int), void* data)
+void CreateAppControl(void* context, QString name, void (*callback)(void*, int), void* data)
 {
     zel_debug_log(2011, 8, "%s\n", "CreateAppControl");
     CSettingCtrl* setting_control = CMultileton<CSettingCtrl>::instance();
@@ -41,7 +41,7 @@ __attribute__((visibility("default"))) void CreateAppControl(void* context, QStr
     }
 }
 
-__attribute__((visibility("default"))) void DestroyAppControl()
+void DestroyAppControl()
 {
     zel_debug_log(2011, 8, "%s\n", "DestroyAppControl()");
 }

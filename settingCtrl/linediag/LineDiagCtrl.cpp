@@ -3,6 +3,7 @@
 // after a pseudo-sleep exit, the MCU high-temperature check and the two
 // phone-projection flags of the line test. GUI thread only.
 #include "SettingCtrl.h"
+#include "SettingCtrlPlugin.h"
 #include "SettingLib.h"
 #include "SettingStore.h"
 #include "hmi/HmiLog.h"
@@ -211,17 +212,17 @@ void CSettingCtrl::setLineDiagAndroidAutoActive(bool active)
 // the host's GUI thread, like every other entry into the controller.
 extern "C" {
 
-__attribute__((visibility("default"))) void settingCtrl_host_ign_pSleepOut()
+void settingCtrl_host_ign_pSleepOut()
 {
     CMultileton<CSettingCtrl>::instance()->ign_pSleepOut();
 }
 
-__attribute__((visibility("default"))) void settingCtrl_host_setLineDiagIphoneActive(int active)
+void settingCtrl_host_setLineDiagIphoneActive(int active)
 {
     CMultileton<CSettingCtrl>::instance()->setLineDiagIphoneActive(active != 0);
 }
 
-__attribute__((visibility("default"))) void settingCtrl_host_setLineDiagAndroidAutoActive(int active)
+void settingCtrl_host_setLineDiagAndroidAutoActive(int active)
 {
     CMultileton<CSettingCtrl>::instance()->setLineDiagAndroidAutoActive(active != 0);
 }

@@ -3,6 +3,7 @@
 // subsystems consult while a reset or a system update runs. The Bluetooth
 // states are set by the host process. GUI thread only.
 #include "SettingCtrl.h"
+#include "SettingCtrlPlugin.h"
 #include "SettingLib.h"
 #include "SettingStore.h"
 #include "hmi/HmiLog.h"
@@ -127,12 +128,12 @@ void CSettingCtrl::setBTAutoSwitchState(bool state)
 // the host's GUI thread, like every other entry into the controller.
 extern "C" {
 
-__attribute__((visibility("default"))) void settingCtrl_host_setBTSwitchStatus(int status)
+void settingCtrl_host_setBTSwitchStatus(int status)
 {
     CMultileton<CSettingCtrl>::instance()->setBTSwitchStatus(status != 0);
 }
 
-__attribute__((visibility("default"))) void settingCtrl_host_setBTAutoSwitchState(int state)
+void settingCtrl_host_setBTAutoSwitchState(int state)
 {
     CMultileton<CSettingCtrl>::instance()->setBTAutoSwitchState(state != 0);
 }

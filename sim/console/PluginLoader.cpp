@@ -17,10 +17,10 @@ bool PluginLoader::load(const QString& path, QString* error)
         candidates << path;
     } else {
         const QString local =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libsettingCtrl.so");
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/" SETTINGCTRL_PLUGIN_FILE);
         if (QFileInfo::exists(local))
             candidates << QFileInfo(local).canonicalFilePath();
-        candidates << QStringLiteral("libsettingCtrl.so");
+        candidates << QStringLiteral(SETTINGCTRL_PLUGIN_FILE);
     }
     QString errors;
     for (const QString& candidate : candidates) {

@@ -4,13 +4,15 @@
 
 #include <QString>
 
+#include "SettingCtrlPlugin.h"
+
 namespace console {
 
 class PluginLoader
 {
 public:
-    using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
-    using DestroyFn = void (*)();
+    using CreateFn = SettingCtrlCreateFn;
+    using DestroyFn = SettingCtrlDestroyFn;
 
     // `path` empty: <executable dir>/../lib/libsettingCtrl.so, else the
     // dynamic loader's search path.

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <thread>
 
+#include "SettingCtrlPlugin.h"
 #include "hmi/HmiLog.h"
 #include "hmi/ListModel.h"
 
@@ -190,8 +191,7 @@ private:
 static FakeCtrl* g_ctrl = nullptr;
 
 extern "C" {
-__attribute__((visibility("default"))) void CreateAppControl(void* context, QString name,
-                                                             void (*callback)(void*, int), void* data)
+void CreateAppControl(void* context, QString name, void (*callback)(void*, int), void* data)
 {
     zel_debug_log(2011, 8, "%s\n", "CreateAppControl");
     if (!g_ctrl)
@@ -200,18 +200,18 @@ __attribute__((visibility("default"))) void CreateAppControl(void* context, QStr
     callback(data, 1);
 }
 
-__attribute__((visibility("default"))) void DestroyAppControl()
+void DestroyAppControl()
 {
     zel_debug_log(2011, 8, "%s\n", "DestroyAppControl()");
 }
 
-__attribute__((visibility("default"))) void settingCtrl_host_setBTSwitchStatus(int on)
+void settingCtrl_host_setBTSwitchStatus(int on)
 {
     if (g_ctrl)
         g_ctrl->hostCall(on);
 }
 
-__attribute__((visibility("default"))) void settingCtrl_host_ign_pSleepOut()
+void settingCtrl_host_ign_pSleepOut()
 {
     if (g_ctrl)
         g_ctrl->hostCall(100);

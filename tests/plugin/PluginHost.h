@@ -13,14 +13,15 @@
 #include <QTest>
 #include <dlfcn.h>
 
+#include "SettingCtrlPlugin.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
 #include "simsvc/SimControl.h"
 
 namespace testhost {
 
-using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
-using DestroyFn = void (*)();
+using CreateFn = SettingCtrlCreateFn;
+using DestroyFn = SettingCtrlDestroyFn;
 
 struct Ready
 {

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <dlfcn.h>
 
+#include "SettingCtrlPlugin.h"
 #include "StormPayloads.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
@@ -101,8 +102,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "storm_growth: dlopen: %s\n", dlerror());
         return 2;
     }
-    using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
-    auto create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateAppControl"));
+    auto create = reinterpret_cast<SettingCtrlCreateFn>(dlsym(handle, "CreateAppControl"));
     QQmlEngine engine;
     create(engine.rootContext(), QStringLiteral("settingCtrl"), &ready, nullptr);
     QObject* controller =
