@@ -9,6 +9,8 @@ packages=(
     qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
     qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qttest
     xvfb xauth
+    # Packaging and its tests: cpack -G DEB (dpkg-shlibdeps), nm and readelf.
+    dpkg-dev binutils
     libbenchmark-dev valgrind python3
     # crash states of the configuration writes (tests/reliability/crashstates.py)
     strace

@@ -18,6 +18,11 @@
 #include "hmi/HostLog.h"
 #include "simsvc/SimControl.h"
 
+// Tests that link the white-box build of the plug-in load that same file.
+#ifndef SETTINGS_PLUGIN_FILE
+#define SETTINGS_PLUGIN_FILE SETTINGCTRL_PLUGIN_FILE
+#endif
+
 namespace testhost {
 
 using CreateFn = SettingCtrlCreateFn;
@@ -90,7 +95,7 @@ public:
     bool load()
     {
         const QString path =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libsettingCtrl.so");
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/" SETTINGS_PLUGIN_FILE);
         m_handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
         if (!m_handle) {
             qWarning("dlopen: %s", dlerror());

@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""Checks of what users install: the plug-in's dynamic symbols, the installed
+tree (cmake --install), the Debian package (cpack -G DEB), and a minimal host
+built against them that loads the plug-in without any LD_LIBRARY_PATH.
+
+    check_package.py exports LIB
+    check_package.py install --build DIR --source DIR --work DIR [options]
+    check_package.py deb --build DIR --source DIR --work DIR [options]
+"""
+import argparse
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+
+# The plug-in's C interface (SettingCtrlPlugin.h); nothing else may be
+# exported.
+PLUGIN_EXPORTS = {
+    "CreateAppControl",
+    "DestroyAppControl",
+    "m_messageTransfer",
+    "settingCtrl_host_setBTSwitchStatus",
+    "settingCtrl_host_setBTAutoSwitchState",
+    "settingCtrl_host_ign_pSleepOut",
+    "settingCtrl_host_setLineDiagIphoneActive",
+    "settingCtrl_host_setLineDiagAndroidAutoActive",
+}
+
+# Our versioned libraries: link name -> (SONAME, real file).
+VERSIONED_LIBRARIES = {
+    "libhmihost.so": ("libhmihost.so.1", "libhmihost.so.1.0.0"),
+    "libsimservices.so": ("libsimservices.so.1", "libsimservices.so.1.0.0"),
+    "libapp-common.so": ("libapp-common.so.0", "libapp-common.so.0.1"),
+    "libapp-sound.so": ("libapp-sound.so.0", "libapp-sound.so.0.1"),
+    "libapp-net.so": ("libapp-net.so.0", "libapp-net.so.0.1"),
+    "libzel-net.so": ("libzel-net.so.0", "libzel-net.so.0.1"),
+    "libzel-cas.so": ("libzel-cas.so.0", "libzel-cas.so.0.1"),
+}
+
+HEADERS = [
+    "SettingCtrlPlugin.h",
+    "hmi/AppControl.h",
+    "hmi/HmiBackUp.h",
+    "hmi/HmiLog.h",
+    "hmi/HostLog.h",
+    "hmi/ListModel.h",
+    "hmi/MessageTransfer.h",
+    "hmi/Utf8Check.h",
+    "services/app_common.h",
+    "services/app_net.h",
+    "services/app_sound.h",
+    "services/zel_cas.h",
+    "services/zel_net.h",
+    "simsvc/Protocol.h",
+    "simsvc/SimControl.h",
+    "simsvc/SimCore.h",
+]
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message)
+
+
+def run(cmd, **kwargs):
+    """Runs a command; its output is returned, a failure ends the check."""
+    env = kwargs.pop("env", None)
+    proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env, **kwargs)
+    if proc.returncode != 0:
+        print("$ " + " ".join(shlex.quote(c) for c in cmd))
+        print(proc.stdout[-4000:])
+        print(proc.stderr[-4000:])
+        sys.exit("command failed with %d" % proc.returncode)
+    return proc
+
+
+def clean_env():
+    """The environment of the runs: no library path of any kind."""
+    env = dict(os.environ)
+    for name in ("LD_LIBRARY_PATH", "LD_PRELOAD", "LD_RUN_PATH"):
+        env.pop(name, None)
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    return env
+
+
+def dynamic_section(path):
+    """SONAME and RUNPATH/RPATH entries of an ELF file."""
+    out = run(["readelf", "-d", path]).stdout
+    soname = re.findall(r"\(SONAME\)\s+Library soname: \[(.*)\]", out)
+    paths = re.findall(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[(.*)\]", out)
+    return (soname[0] if soname else None), [p for entry in paths for p in entry.split(":")]
+
+
+def defined_dynamic_symbols(path):
+    out = run(["nm", "-D", "--defined-only", "--format=posix", path]).stdout
+    return {line.split()[0] for line in out.splitlines() if line.strip()}
+
+
+def check_exports(lib):
+    symbols = defined_dynamic_symbols(lib)
+    extra = sorted(symbols - PLUGIN_EXPORTS)
+    missing = sorted(PLUGIN_EXPORTS - symbols)
+    if extra:
+        fail("%s exports %d symbol(s) outside its C interface: %s%s"
+             % (lib, len(extra), ", ".join(extra[:20]), " ..." if len(extra) > 20 else ""))
+    if missing:
+        fail("%s does not export %s" % (lib, ", ".join(missing)))
+
+
+def check_runpath(path, expected, build_dir):
+    soname, paths = dynamic_section(path)
+    if paths != [expected]:
+        fail("%s: RUNPATH %s, expected [%s]" % (path, paths, expected))
+    for p in paths:
+        if build_dir and os.path.realpath(build_dir) in p:
+            fail("%s: RUNPATH points into the build directory: %s" % (path, p))
+    return soname
+
+
+def check_tree(prefix, libdir, bindir, build_dir):
+    """The installed files under `prefix`."""
+    lib = os.path.join(prefix, libdir)
+    plugin = os.path.join(lib, "libsettingCtrl.so")
+    if not os.path.isfile(plugin) or os.path.islink(plugin):
+        fail("%s is missing or not a plain file" % plugin)
+    else:
+        check_runpath(plugin, "$ORIGIN", build_dir)
+        check_exports(plugin)
+
+    for link, (soname, real) in VERSIONED_LIBRARIES.items():
+        link_path = os.path.join(lib, link)
+        soname_path = os.path.join(lib, soname)
+        real_path = os.path.join(lib, real)
+        if not os.path.isfile(real_path) or os.path.islink(real_path):
+            fail("%s is missing or not a plain file" % real_path)
+            continue
+        if os.path.islink(soname_path) and os.readlink(soname_path) == real:
+            pass
+        else:
+            fail("%s should be a symlink to %s" % (soname_path, real))
+        if not (os.path.islink(link_path) and os.readlink(link_path) == soname):
+            fail("%s should be a symlink to %s" % (link_path, soname))
+        got = check_runpath(real_path, "$ORIGIN", build_dir)
+        if got != soname:
+            fail("%s: SONAME %s, expected %s" % (real_path, got, soname))
+
+    for program in ("settings-sim", "settings-host"):
+        path = os.path.join(prefix, bindir, program)
+        if not os.access(path, os.X_OK):
+            fail("%s is missing or not executable" % path)
+        else:
+            check_runpath(path, "$ORIGIN/" + os.path.relpath(lib, os.path.join(prefix, bindir)), build_dir)
+
+    include = os.path.join(prefix, "include", "settingCtrl")
+    for h in HEADERS:
+        if not os.path.isfile(os.path.join(include, h)):
+            fail("header %s is not installed" % h)
+
+    wanted = [
+        os.path.join(lib, "cmake", "SettingCtrl", name)
+        for name in ("SettingCtrlConfig.cmake", "SettingCtrlConfigVersion.cmake", "SettingCtrlTargets.cmake")
+    ]
+    wanted += [os.path.join(lib, "pkgconfig", pc + ".pc") for pc in ("hmihost", "settingctrl", "settingctrl-services")]
+    doc = os.path.join(prefix, "share", "doc", "settingctrl")
+    wanted += [os.path.join(doc, name) for name in ("README.md", "docs/console.md", "docs/services.md",
+                                                     "examples/host/CMakeLists.txt", "examples/host/host.cpp")]
+    for path in wanted:
+        if not os.path.isfile(path):
+            fail("%s is not installed" % path)
+
+
+def check_host(host, conf, expected_plugin, extra_args=()):
+    """Runs the minimal host: the installed plug-in starts and answers."""
+    proc = subprocess.run([host, conf] + list(extra_args), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          text=True, env=clean_env(), timeout=120)
+    if proc.returncode != 0 or "CSettingCtrl published as settingCtrl from " + expected_plugin not in proc.stdout \
+            or "iBalance = 3" not in proc.stdout:
+        fail("the host %s did not run the plug-in %s (exit %d):\n%s\n%s"
+             % (host, expected_plugin, proc.returncode, proc.stdout, proc.stderr[-3000:]))
+
+
+def check_sim(sim, conf):
+    """settings-sim finds the installed plug-in beside it."""
+    script = '{"op":"mode","service":"all","auto":true}\n{"op":"start"}\n' \
+             '{"op":"set","name":"iBalance","value":4}\n{"op":"settle","ms":50}\n{"op":"get","name":"iBalance"}\n'
+    proc = subprocess.run([sim, "--headless", "--conf-dir", conf], input=script, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True, env=clean_env(), timeout=120)
+    answers = proc.stdout.splitlines()
+    if proc.returncode != 0 or len(answers) != 5 or '"published":true' not in answers[1] \
+            or answers[4] != '{"ok":true,"value":4}':
+        fail("%s --headless did not run the installed plug-in (exit %d):\n%s\n%s"
+             % (sim, proc.returncode, proc.stdout, proc.stderr[-3000:]))
+
+
+def configure_example(args, prefix, work):
+    build = os.path.join(work, "example")
+    shutil.rmtree(build, ignore_errors=True)
+    cmd = ["cmake", "-S", os.path.join(args.source, "examples", "host"), "-B", build,
+           "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"]
+    if args.generator:
+        cmd += ["-G", args.generator]
+    if args.make_program:
+        cmd += ["-DCMAKE_MAKE_PROGRAM=" + args.make_program]
+    if args.cxx:
+        cmd += ["-DCMAKE_CXX_COMPILER=" + args.cxx]
+    if args.cxx_flags:
+        cmd += ["-DCMAKE_CXX_FLAGS=" + args.cxx_flags]
+    run(cmd)
+    run(["cmake", "--build", build])
+    return os.path.join(build, "example-host")
+
+
+def fresh(path):
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def cmd_install(args):
+    work = fresh(args.work)
+    prefix = os.path.join(work, "prefix")
+    run(["cmake", "--install", args.build, "--prefix", prefix])
+    check_tree(prefix, args.libdir, args.bindir, args.build)
+    if failures:
+        return
+    # find_package(SettingCtrl) from the example project.
+    host = configure_example(args, prefix, work)
+    check_host(host, fresh(os.path.join(work, "conf")), os.path.join(prefix, args.libdir, "libsettingCtrl.so"))
+    check_sim(os.path.join(prefix, args.bindir, "settings-sim"), fresh(os.path.join(work, "sim-conf")))
+
+
+def cmd_deb(args):
+    work = fresh(args.work)
+    out = os.path.join(work, "out")
+    run(["cpack", "-G", "DEB", "--config", os.path.join(args.build, "CPackConfig.cmake"), "-B", out])
+    debs = [f for f in os.listdir(out) if f.endswith(".deb")]
+    if len(debs) != 1:
+        sys.exit("expected one .deb in %s, found %s" % (out, debs))
+    deb = os.path.join(out, debs[0])
+
+    fields = {}
+    for line in run(["dpkg-deb", "-f", deb, "Package", "Version", "Architecture", "Depends"]).stdout.splitlines():
+        key, _, value = line.partition(": ")
+        fields[key] = value
+    if fields.get("Package") != "settingctrl":
+        fail("package name %r" % fields.get("Package"))
+    if fields.get("Version") != args.version:
+        fail("package version %r, expected %s" % (fields.get("Version"), args.version))
+    arch = run(["dpkg", "--print-architecture"]).stdout.strip()
+    if fields.get("Architecture") != arch:
+        fail("package architecture %r, expected %s" % (fields.get("Architecture"), arch))
+    for dep in ("libqt5core5a", "libqt5qml5", "qml-module-qtquick-controls2"):
+        if dep not in fields.get("Depends", ""):
+            fail("the package does not depend on %s: %s" % (dep, fields.get("Depends")))
+
+    root = fresh(os.path.join(work, "root"))
+    run(["dpkg-deb", "-x", deb, root])
+    prefix = os.path.join(root, "usr")
+    check_tree(prefix, args.libdir, args.bindir, args.build)
+    listing = run(["dpkg-deb", "-c", deb]).stdout
+    if "/usr/local/" in listing:
+        fail("the package installs under /usr/local")
+    if failures:
+        return
+
+    # The same host built with pkg-config; the unpacked tree is not on the
+    # loader's path, so the host carries it as its RUNPATH, as any program
+    # built against a private prefix does.
+    env = clean_env()
+    env["PKG_CONFIG_PATH"] = os.path.join(prefix, args.libdir, "pkgconfig")
+    env.pop("PKG_CONFIG_LIBDIR", None)
+    pkgs = ["settingctrl", "hmihost", "settingctrl-services"]
+    flags = run(["pkg-config", "--cflags", "--libs"] + pkgs, env=env).stdout.split()
+    plugin = run(["pkg-config", "--variable=plugin", "settingctrl"], env=env).stdout.strip()
+    libdir = run(["pkg-config", "--variable=libdir", "hmihost"], env=env).stdout.strip()
+    if os.path.realpath(plugin) != os.path.realpath(os.path.join(prefix, args.libdir, "libsettingCtrl.so")):
+        fail("pkg-config names the plug-in %s" % plugin)
+    host = os.path.join(work, "pkgconfig-host")
+    cxx = args.cxx or "c++"
+    run([cxx, "-std=c++17", "-fPIC"] + shlex.split(args.cxx_flags or "")
+        + ['-DSETTINGCTRL_PLUGIN_PATH="%s"' % plugin, os.path.join(args.source, "examples", "host", "host.cpp"),
+           "-o", host] + flags + ["-Wl,-rpath," + libdir], env=env)
+    check_host(host, fresh(os.path.join(work, "conf")), plugin)
+    check_sim(os.path.join(prefix, args.bindir, "settings-sim"), fresh(os.path.join(work, "sim-conf")))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="cmd", required=True)
+    exports = sub.add_parser("exports", help="the plug-in exports its C interface and nothing else")
+    exports.add_argument("lib")
+    for name in ("install", "deb"):
+        p = sub.add_parser(name)
+        p.add_argument("--build", required=True)
+        p.add_argument("--source", required=True)
+        p.add_argument("--work", required=True)
+        p.add_argument("--libdir", default="lib")
+        p.add_argument("--bindir", default="bin")
+        p.add_argument("--version", default="")
+        p.add_argument("--generator", default="")
+        p.add_argument("--make-program", default="")
+        p.add_argument("--cxx", default="")
+        p.add_argument("--cxx-flags", default="")
+    args = parser.parse_args()
+    if args.cmd == "exports":
+        check_exports(args.lib)
+    elif args.cmd == "install":
+        cmd_install(args)
+    else:
+        cmd_deb(args)
+    if failures:
+        sys.exit("%d check(s) failed" % len(failures))
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
