@@ -237,6 +237,9 @@ public:
             do {
                 rc = ::flock(m_fd, LOCK_EX);
             } while (rc != 0 && errno == EINTR);
+            if (rc != 0 && (errno == ENOLCK || errno == EOPNOTSUPP)) {
+                return true; // a file system without locks: written as within one process
+            }
             // Held, and still the file of that name (nobody removed it while
             // this process waited)?
             struct stat held;

@@ -63,6 +63,13 @@ private slots:
             << QByteArray("[setup]\r\nm_background = 4\r\nm_text = a\x02z\r\n[ spaced ]\r\nk = v \t\r\n")
             << QList<Set>{{"setup", "m_background", "5"}}
             << QList<Set>{{"setup", "m_background", {}}, {"setup", "m_text", {}}, {"spaced", "k", {}}};
+        QTest::newRow("lone CR line ends, byte order mark")
+            << QByteArray("\xef\xbb\xbf[setup]\rm_background = 4\r\r[net]\r\nstatus = 0\rm_c = x")
+            << QList<Set>{{"setup", "m_background", "5"}, {"net", "added", "1"}}
+            << QList<Set>{{"setup", "m_background", {}},
+                          {"net", "status", {}},
+                          {"net", "m_c", {}},
+                          {"net", "added", {}}};
         QTest::newRow("unknown escapes kept")
             << QByteArray("[setup]\nm_a = \\q\\x4\nm_b = 1\n") << QList<Set>{{"setup", "m_b", "\\q"}}
             << QList<Set>{{"setup", "m_a", {}}, {"setup", "m_b", {}}};
