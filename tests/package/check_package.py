@@ -3,7 +3,7 @@
 tree (cmake --install), the Debian package (cpack -G DEB), and a minimal host
 built against them that loads the plug-in without any LD_LIBRARY_PATH.
 
-    check_package.py exports LIB
+    check_package.py exports LIB [--header SettingCtrlPlugin.h]
     check_package.py install --build DIR --source DIR --work DIR [options]
     check_package.py deb --build DIR --source DIR --work DIR [options]
 """
@@ -109,6 +109,15 @@ def check_exports(lib):
              % (lib, len(extra), ", ".join(extra[:20]), " ..." if len(extra) > 20 else ""))
     if missing:
         fail("%s does not export %s" % (lib, ", ".join(missing)))
+
+
+def check_header(header):
+    """The public header declares exactly the exported interface."""
+    text = "\n".join(line for line in open(header).read().splitlines() if not line.lstrip().startswith("#"))
+    declared = set(re.findall(r"SETTINGCTRL_EXPORT\s+(?:extern\s+)?[\w\s\*]*?\b(\w+)\s*[(;]", text))
+    if declared != PLUGIN_EXPORTS:
+        fail("%s declares %s; the exported interface is %s"
+             % (header, sorted(declared), sorted(PLUGIN_EXPORTS)))
 
 
 def check_runpath(path, expected, build_dir):
@@ -293,6 +302,7 @@ def main():
     sub = parser.add_subparsers(dest="cmd", required=True)
     exports = sub.add_parser("exports", help="the plug-in exports its C interface and nothing else")
     exports.add_argument("lib")
+    exports.add_argument("--header")
     for name in ("install", "deb"):
         p = sub.add_parser(name)
         p.add_argument("--build", required=True)
@@ -308,6 +318,8 @@ def main():
     args = parser.parse_args()
     if args.cmd == "exports":
         check_exports(args.lib)
+        if args.header:
+            check_header(args.header)
     elif args.cmd == "install":
         cmd_install(args)
     else:
