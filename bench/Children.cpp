@@ -1,10 +1,14 @@
 #include "Children.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -136,6 +140,91 @@ double runChild(const QString& mode, QString* error)
         return -1;
     }
     return ns;
+}
+
+double firstFrame(const QString& program, const QStringList& args, QString* error)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setReadChannel(QProcess::StandardError);
+    const Clock::time_point t0 = Clock::now();
+    p.start(program, args);
+    double ns = -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (ns < 0 && waited.elapsed() < 60000) {
+        if (!p.canReadLine() && !p.waitForReadyRead(1000)) {
+            if (p.state() == QProcess::NotRunning) {
+                break;
+            }
+            continue;
+        }
+        while (p.canReadLine()) {
+            if (p.readLine().contains("Frame rendered")) {
+                ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+                break;
+            }
+        }
+    }
+    p.kill();
+    p.waitForFinished(30000);
+    if (ns < 0) {
+        *error = QStringLiteral("%1 showed no frame").arg(QFileInfo(program).fileName());
+    }
+    return ns;
+}
+
+double firstFrameSettings(QString* error)
+{
+    const QString sim = QCoreApplication::applicationDirPath() + QStringLiteral("/settings-sim");
+    QTemporaryDir conf;
+    if (!QFile::exists(sim) || !conf.isValid()) {
+        *error = QStringLiteral("settings-sim is not built");
+        return -1;
+    }
+    // The user's files, as the plug-in left them.
+    const QDir from(configDirectory());
+    for (const QString& name : from.entryList(QDir::Files)) {
+        QFile::copy(from.filePath(name), conf.filePath(name));
+    }
+    return firstFrame(
+        sim, {QStringLiteral("--conf-dir"), conf.path(), QStringLiteral("--page"), QStringLiteral("sound")},
+        error);
+}
+
+double firstFrameScreens(QString* error)
+{
+    const QString sim = QCoreApplication::applicationDirPath() + QStringLiteral("/settings-sim");
+    QTemporaryDir conf;
+    if (!QFile::exists(sim) || !conf.isValid()) {
+        *error = QStringLiteral("settings-sim is not built");
+        return -1;
+    }
+    const QDir from(configDirectory());
+    for (const QString& name : from.entryList(QDir::Files)) {
+        QFile::copy(from.filePath(name), conf.filePath(name));
+    }
+    return firstFrame(sim,
+                      {QStringLiteral("--conf-dir"), conf.path(), QStringLiteral("--screens"),
+                       QStringLiteral(BENCH_SCREEN_QML)},
+                      error);
+}
+
+double firstFrameFloor(QString* error)
+{
+    return firstFrame(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_frame_floor"), {},
+                      error);
+}
+
+double firstFrameStyle(QString* error)
+{
+    return firstFrame(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_frame_floor"),
+                      {QStringLiteral("--style")}, error);
 }
 
 bool consoleRss(long* beforeKiB, long* afterKiB, QString* error)

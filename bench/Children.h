@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -23,5 +24,20 @@ double runChild(const QString& mode, QString* error);
 // Starts `settings-sim --headless`, reads its VmRSS once it answered a first
 // command and again once "start" was answered (the console settles first).
 bool consoleRss(long* beforeKiB, long* afterKiB, QString* error);
+
+// Time to the first frame: starts `program` with `args` on the offscreen
+// platform with the software scene graph and the render loop's frame log on,
+// and returns the nanoseconds from just before the start to the first frame
+// the render loop reports on standard error (negative on error). The child is
+// ended then.
+double firstFrame(const QString& program, const QStringList& args, QString* error);
+// The settings window on its sound page (settings-sim, in a fresh copy of the
+// configuration directory), and the floor: a QQuickView with one Rectangle.
+double firstFrameSettings(QString* error);
+double firstFrameFloor(QString* error);
+// A user's screen file (bench/screen/Main.qml) in settings-sim --screens.
+double firstFrameScreens(QString* error);
+// For the breakdown: the window's style with an ApplicationWindow and a Label.
+double firstFrameStyle(QString* error);
 
 } // namespace bench

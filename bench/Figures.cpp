@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -25,6 +26,7 @@
 
 #include "Floor.h"
 #include "SettingCtrlPlugin.h"
+#include "StormPayloads.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HmiLog.h"
 #include "hmi/HostLog.h"
@@ -322,6 +324,63 @@ double soundBurst(int count, QString* error)
         error);
 }
 
+double mixBurst(int count, QString* error)
+{
+    static std::vector<storm::Target> targets;
+    static std::vector<std::vector<QVariantList>> variants;
+    constexpr int kVariants = 4;
+    if (targets.empty()) {
+        for (const storm::Target& t : storm::registeredTargets()) {
+            if (t.burstable) {
+                targets.push_back(t);
+            }
+        }
+        storm::Payloads payloads(20261222u); // the storm benchmark's seed
+        variants.resize(targets.size());
+        for (size_t i = 0; i < targets.size(); ++i) {
+            for (int v = 0; v < kVariants; ++v) {
+                QVariantList args;
+                for (const storm::ArgType& type : targets[i].types) {
+                    args << payloads.argument(type);
+                }
+                variants[i].push_back(args);
+            }
+        }
+    }
+    if (targets.empty()) {
+        *error = QStringLiteral("no callback registered");
+        return -1;
+    }
+    // A few events of a kind at a time, as the storm's pacing delivers them.
+    constexpr int kEach = 4;
+    const Clock::time_point t0 = Clock::now();
+    int sent = 0;
+    for (size_t round = 0; sent < count; ++round) {
+        const size_t k = round % targets.size();
+        const int n = std::min(kEach, count - sent);
+        *error = simsvc::injectBurst(targets[k].service, targets[k].event,
+                                     variants[k][(round / targets.size()) % kVariants], n);
+        if (!error->isEmpty()) {
+            return -1;
+        }
+        sent += n;
+        if (g_drained) {
+            simsvc::waitIdle(kBurstTimeoutMs);
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        simsvc::waitIdle(kBurstTimeoutMs);
+        QCoreApplication::sendPostedEvents();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    // The services' journals are not the plug-in's.
+    for (const simsvc::Service s : storm::kServices) {
+        (void)simsvc::takeCalls(s);
+    }
+    return seconds;
+}
+
 double floorBurst(int count, QString* error)
 {
     QThread thread;
@@ -431,13 +490,41 @@ bool durableWrite(const QByteArray& content)
 
 namespace {
 
-// The floor of each content: one durable atomic write of it, counted alike.
+// The least a durable atomic replacement of the file with `content` asks of
+// the file system: a new file beside it, the content written once, its data
+// synced, renamed over the file, the directory synced.
+bool smallestDurableWrite(const QByteArray& content)
+{
+    const QByteArray path = QFile::encodeName(settingFilePath());
+    const QByteArray temp = path + ".floor";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::write(fd, content.constData(), size_t(content.size())) == ssize_t(content.size()) &&
+              ::fdatasync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.constData(), path.constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    const int dir =
+        ::open(QFile::encodeName(configDirectory()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        return false;
+    }
+    ok = ::fsync(dir) == 0;
+    ::close(dir);
+    return ok;
+}
+
+// The floor of each content the plug-in wrote, counted alike.
 wear::Counts floorOf(const std::vector<QByteArray>& contents)
 {
     wear::Counts total;
     for (const QByteArray& content : contents) {
         wear::start(configDirectory());
-        durableWrite(content);
+        smallestDurableWrite(content);
         total += wear::stop();
     }
     return total;

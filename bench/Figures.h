@@ -32,6 +32,11 @@ void quietLog();
 void setDrainedBursts(bool on);
 double lockBurst(int count, QString* error);  // common event 18, lock/unlock changed
 double soundBurst(int count, QString* error); // sound confirmation of the balance
+// The storm's mix: every callback the plug-in registered, round robin, each
+// with its fixed payload variants (the storm benchmark's), `count` events in
+// all; seconds until the services were idle and the GUI thread had run what
+// they queued.
+double mixBurst(int count, QString* error);
 // Floor: a QObject on a second thread emits a queued signal `count` times; a
 // receiver on the GUI thread emits a signal for each.
 double floorBurst(int count, QString* error);
@@ -53,7 +58,8 @@ QByteArray fileContent(); // of settingFilePath()
 struct WearFigure
 {
     wear::Counts plugin; // the plug-in's writes
-    wear::Counts floor;  // one durable atomic write of each content the plug-in wrote
+    wear::Counts floor;  // the smallest durable atomic write of each content the plug-in wrote:
+                         // a new file, one write, fdatasync, rename, fsync of the directory
     int steps = 0;       // setter calls
 };
 // `count` changed iBackground setters.

@@ -92,6 +92,7 @@ void registerAll()
 
     manual(RegisterBenchmark("event/lock18", [](benchmark::State& s) { burst(s, bench::lockBurst); }), 9);
     manual(RegisterBenchmark("event/sound", [](benchmark::State& s) { burst(s, bench::soundBurst); }), 9);
+    manual(RegisterBenchmark("event/mix", [](benchmark::State& s) { burst(s, bench::mixBurst); }), 9);
     manual(RegisterBenchmark("floor/queued_relay", [](benchmark::State& s) { burst(s, bench::floorBurst); }),
            9);
     manual(RegisterBenchmark("floor/queued_relay_2int",
@@ -129,6 +130,32 @@ void registerAll()
             }
         }
     }));
+
+    const auto frame = [](benchmark::State& s, double (*run)(QString*)) {
+        for (auto _ : s) {
+            QString error;
+            const double ns = run(&error);
+            if (ns < 0) {
+                fail(s, error);
+                return;
+            }
+            s.SetIterationTime(ns * 1e-9);
+        }
+        s.counters["ops"] = 1;
+    };
+    manual(RegisterBenchmark("frame/settings",
+                             [frame](benchmark::State& s) { frame(s, bench::firstFrameSettings); }),
+           9);
+    manual(RegisterBenchmark("floor/frame_rect",
+                             [frame](benchmark::State& s) { frame(s, bench::firstFrameFloor); }),
+           9);
+
+    manual(RegisterBenchmark("frame/screens",
+                             [frame](benchmark::State& s) { frame(s, bench::firstFrameScreens); }),
+           9);
+    manual(RegisterBenchmark("frame/style_only",
+                             [frame](benchmark::State& s) { frame(s, bench::firstFrameStyle); }),
+           9);
 
     manual(RegisterBenchmark("start/warm", [](benchmark::State& s) { child(s, "start"); }), 15);
     manual(RegisterBenchmark("floor/qqmlengine", [](benchmark::State& s) { child(s, "engine"); }), 15);
@@ -226,6 +253,7 @@ int callgrindMain(const char* figure, int count)
     };
     figures["event/lock18"] = burstOf(bench::lockBurst);
     figures["event/sound"] = burstOf(bench::soundBurst);
+    figures["event/mix"] = burstOf(bench::mixBurst);
     figures["floor/queued_relay"] = burstOf(bench::floorBurst);
     figures["floor/queued_relay_2int"] = burstOf(bench::floorTwoIntsBurst);
     figures["floor/queued_relay_x2"] = burstOf(bench::floorTwiceBurst);

@@ -10,6 +10,7 @@ Qt or of the compiler as far as the floor moves with them.
 
     perf_guard.py --bench BIN check NAME...   count and compare (exit 1 on a regression)
     perf_guard.py --bench BIN record [NAME...] count and write the ratios file
+    perf_guard.py --bench BIN count [NAME...]  count only: "NAME FIGURE FLOOR RATIO" per line
     perf_guard.py list                         the guarded figures, one per line
 
 Only callgrind's counting of the figure's own span is used: the benchmark
@@ -37,6 +38,8 @@ ROWS = {
                      "common event 18 to its NOTIFY signals, beside one relayed queued signal"),
     "event_sound": (("run", "event/sound", 10000), ("run", "floor/queued_relay", 10000),
                     "sound confirmation to balanceChanged, beside one relayed queued signal"),
+    "event_mix": (("run", "event/mix", 10000), ("run", "floor/queued_relay", 10000),
+                  "the storm's mix of every callback, beside one relayed queued signal"),
     "event_lock18_shape": (("run", "event/lock18", 10000), ("run", "floor/queued_relay_x2", 10000),
                            "common event 18, beside two relayed queued signals per event"),
     "event_sound_shape": (("run", "event/sound", 10000), ("run", "floor/queued_relay_2int", 10000),
@@ -175,7 +178,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--bench", help="bench_settings binary")
     ap.add_argument("--ratios", default=RATIOS)
-    ap.add_argument("action", choices=["check", "record", "list"])
+    ap.add_argument("action", choices=["check", "record", "count", "list"])
     ap.add_argument("names", nargs="*")
     args = ap.parse_args()
 
@@ -204,6 +207,9 @@ def main():
                 failed = True
                 continue
             ratios[name], counts[name] = r, (a, f)
+            if args.action == "count":
+                print("%s %r %r %r" % (name, a, f, r))
+                continue
             unit = "" if ROWS[name][0][0] == "wear" else "Ir per op "
             line = "%s: %s: %s%.0f beside %.0f, ratio %.4f" % (name, ROWS[name][2], unit, a, f, r)
             if args.action == "record":

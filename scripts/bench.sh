@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode (no sanitizers, build directory
-# build-bench/ or $BENCH_BUILD_DIR), runs every figure beside its floor, runs
-# the figures that must be stable again under callgrind, and prints one
-# table. Run by hand; not part of the CI run.
+# build-bench/ or $BENCH_BUILD_DIR), runs every figure beside its floor, counts
+# the guarded figures under callgrind (as scripts/perf.sh does), runs the
+# service storms, and prints one table. Run by hand; the CI runs the guard
+# (scripts/perf.sh) only.
 #
-#   scripts/bench.sh            the whole run (a few minutes)
-#   BENCH_NO_CALLGRIND=1 scripts/bench.sh   wall time only
+#   scripts/bench.sh            the whole run (about five minutes)
+#   BENCH_NO_CALLGRIND=1 scripts/bench.sh   without the instruction counts
+#   BENCH_NO_STORM=1 scripts/bench.sh       without the storms
+#   BENCH_OUT=DIR scripts/bench.sh          keeps the raw results in DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,10 +18,16 @@ build=${BENCH_BUILD_DIR:-$root/build-bench}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSETTINGS_SANITIZE=OFF \
     -DSETTINGS_BUILD_TESTS=OFF -DSETTINGS_BUILD_SIM=ON -DSETTINGS_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target bench_settings settings-sim >/dev/null
+cmake --build "$build" --target bench_settings settings-sim bench_storm bench_frame_floor >/dev/null
 
-out=$(mktemp -d "${TMPDIR:-/tmp}/settings-bench.XXXXXX")
-trap 'rm -rf "$out"' EXIT
+# BENCH_OUT=DIR keeps the raw results there.
+if [ -n "${BENCH_OUT:-}" ]; then
+    out=$BENCH_OUT
+    mkdir -p "$out"
+else
+    out=$(mktemp -d "${TMPDIR:-/tmp}/settings-bench.XXXXXX")
+    trap 'rm -rf "$out"' EXIT
+fi
 bench="$build/bin/bench_settings"
 
 echo "wall time ..." >&2
@@ -29,30 +38,28 @@ echo "wall time ..." >&2
 
 : >"$out/ir.txt"
 if [ -z "${BENCH_NO_CALLGRIND:-}" ] && command -v valgrind >/dev/null; then
-    # figure and the number of runs counted
-    figures=(
-        "event/lock18 10000" "event/sound 10000" "floor/queued_relay 10000"
-        "floor/queued_relay_2int 10000" "floor/queued_relay_x2 10000"
-        "setter/changed 30" "setter/unchanged 200" "floor/durable_write 30"
-        "trace/filtered 100000" "floor/empty_call 100000"
-        "wifi/rebuild500 5" "floor/model_fill500 5"
-    )
-    for entry in "${figures[@]}"; do
-        read -r figure count <<<"$entry"
-        echo "callgrind $figure ..." >&2
-        file="$out/cg.${figure//\//_}"
-        if valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$file" \
-            "$bench" --callgrind "$figure" "$count" >/dev/null 2>"$file.log"; then
-            ir=$(grep -E '^(summary|totals):' "$file.1" | head -n1 | awk '{print $2}')
-            echo "$figure $count $ir" >>"$out/ir.txt"
-        fi
+    # The guard's counts (scripts/perf.sh): per figure and floor, instructions
+    # per operation under callgrind (wear: bytes, syncs, directory entries).
+    echo "callgrind ..." >&2
+    python3 bench/perf_guard.py --bench "$bench" count >"$out/ir.txt"
+fi
+
+# The GUI thread under service storms: each rate, plug-in and floor, 10 s each.
+: >"$out/storm.txt"
+if [ -z "${BENCH_NO_STORM:-}" ]; then
+    for rate in 1000 10000 100000; do
+        for mode in floor plugin; do
+            echo "storm $mode $rate/s ..." >&2
+            QT_QPA_PLATFORM=offscreen "$build/bin/bench_storm" "$mode" "$rate" "${BENCH_STORM_SECONDS:-10}" \
+                >>"$out/storm.txt" 2>/dev/null
+        done
     done
 fi
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
-echo "machine: $(nproc) CPUs, $cpu; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "machine: $(nproc --all) CPUs ($(nproc) used for building), $cpu; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-python3 - "$out/wall.json" "$out/ir.txt" <<'PY'
+python3 - "$out/wall.json" "$out/ir.txt" "$out/storm.txt" <<'PY'
 import json, sys
 
 wall, notes = {}, {}
@@ -67,11 +74,21 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     ops = b.get("ops", 1) or 1
     wall[name] = dict(ns=b["real_time"] * scale / ops, counters=b)
 
-ir = {}
+# Instructions per operation, from the guard's rows (figure and floor of each).
+guard = {}
 for line in open(sys.argv[2]):
     parts = line.split()
-    if len(parts) == 3 and parts[2].isdigit():
-        ir[parts[0]] = int(parts[2]) / int(parts[1])
+    if len(parts) == 4:
+        guard[parts[0]] = (float(parts[1]), float(parts[2]), float(parts[3]))
+ir_rows = {"event/lock18": ("event_lock18", 0), "event/sound": ("event_sound", 0),
+           "floor/queued_relay": ("event_lock18", 1), "floor/queued_relay_x2": ("event_lock18_shape", 1),
+           "floor/queued_relay_2int": ("event_sound_shape", 1), "setter/changed": ("setter_changed", 0),
+           "setter/unchanged": ("setter_unchanged", 0), "floor/durable_write": ("setter_changed", 1),
+           "start/warm": ("start_warm", 0), "floor/qqmlengine": ("start_warm", 1),
+           "trace/filtered": ("trace_filtered", 0), "floor/empty_call": ("trace_filtered", 1),
+           "wifi/rebuild500": ("wifi_rebuild", 0), "floor/model_fill500": ("wifi_rebuild", 1)}
+ir = {fig: guard[row][i] for fig, (row, i) in ir_rows.items() if row in guard}
+storm = [json.loads(l) for l in open(sys.argv[3]) if l.startswith("{")]
 
 def t(ns):
     if ns >= 1e6: return "%.2f ms" % (ns / 1e6)
@@ -91,6 +108,9 @@ rows = [
     ("write-through setter, value changed", "setter/changed", "floor/durable_write", 1.2),
     ("write-through setter, value already stored", "setter/unchanged", "floor/durable_write", 0.05),
     ("warm start CreateAppControl -> ready", "start/warm", "floor/qqmlengine", 1.0),
+    ("first frame, settings window (sound page), process start ->", "frame/settings", "floor/frame_rect", None),
+    ("first frame, a user's screen file (settings-sim --screens)", "frame/screens", "floor/frame_rect", None),
+    ("  breakdown: Controls 2 Material window with one Label", "frame/style_only", "floor/frame_rect", None),
     ("filtered-out trace", "trace/filtered", "floor/empty_call", 3.0),
     ("Wi-Fi list rebuild, 500 networks", "wifi/rebuild500", "floor/model_fill500", 1.5),
 ]
@@ -98,13 +118,22 @@ head = ["figure", "plug-in", "floor", "ratio", "goal", "met", "Ir plug-in", "Ir 
 table = []
 for title, fig, floor, goal in rows:
     if fig not in wall or floor not in wall:
-        table.append([title, "-", t(wall[floor]["ns"]) if floor in wall else "-", "-", "<= %gx" % goal,
+        table.append([title, "-", t(wall[floor]["ns"]) if floor in wall else "-", "-",
+                      "<= %gx" % goal if goal else "-",
                       "skipped: " + notes.get(fig, notes.get(floor, "no figure")), "-", "-", "-"])
         continue
     a, f = wall[fig]["ns"], wall[floor]["ns"]
     r = a / f
     ia, iff = ir.get(fig), ir.get(floor)
-    table.append([title, t(a), t(f), "%.3fx" % r, "<= %gx" % goal, "yes" if r <= goal else "NO",
+    if goal is None and fig in ("frame/settings", "frame/screens") and "start/warm" in wall:
+        # 1.5 x the floor plus the plug-in's warm start
+        bound = 1.5 * f + wall["start/warm"]["ns"]
+        goal_text, met = "<= %s" % t(bound), "yes" if a <= bound else "NO"
+    elif goal is None:
+        goal_text, met = "-", "-"
+    else:
+        goal_text, met = "<= %gx" % goal, "yes" if r <= goal else "NO"
+    table.append([title, t(a), t(f), "%.3fx" % r, goal_text, met,
                   n(ia) if ia else "-", n(iff) if iff else "-",
                   "%.3fx" % (ia / iff) if ia and iff else "-"])
 if "rss/console" in wall:
@@ -117,6 +146,51 @@ else:
     table.append(["resident memory added by start (console host)", "-", "-", "-", "<= 4 MiB",
                   "skipped: " + notes.get("rss/console", "no figure"), "-", "-", "-"])
 
+# Flash wear: counts, per changed setter and per drag (16 steps).
+for fig, title in (("wear/setter", "flash wear, changed setter (per set)"),
+                   ("wear/drag", "flash wear, slider dragged 0..15 (per drag)")):
+    if fig not in wall:
+        continue
+    c = wall[fig]["counters"]
+    per = c["steps"] if fig == "wear/setter" else 1
+    for key, what in (("bytes", "bytes written"), ("syncs", "syncs"), ("entries", "directory entries")):
+        if key == "entries":
+            a = c["creates"] + c["renames"] + c["unlinks"]
+            f = c["floor_creates"] + c["floor_renames"] + c["floor_unlinks"]
+        else:
+            a, f = c[key], c["floor_" + key]
+        table.append(["  %s: %s" % (title, what) if key != "bytes" else "%s: %s" % (title, what),
+                      n(a / per), n(f / per), "%.3fx" % (a / f) if f else "-", "<= 1x",
+                      "yes" if a <= f else "NO", "-", "-", "-"])
+
+# Storms: lateness of a 16 ms GUI timer; p99 goal 1.5x the floor's, worst <= 16 ms at 10,000/s.
+by = {(s["mode"], int(s["rate"])): s for s in storm}
+for rate in (1000, 10000, 100000):
+    p, f = by.get(("plugin", rate)), by.get(("floor", rate))
+    if not p or not f:
+        continue
+    def ms(us):
+        return "%.2f ms" % (us / 1000.0)
+    for key, what in (("median_us", "median"), ("p99_us", "p99"), ("worst_us", "worst")):
+        goal, met = "-", "-"
+        if key == "p99_us":
+            goal, met = "<= 1.5x", "yes" if p[key] <= 1.5 * f[key] else "NO"
+        if key == "worst_us" and rate == 10000:
+            goal, met = "<= 16 ms", "yes" if p[key] <= 16000 else "NO"
+        r = p[key] / f[key] if f[key] else float("nan")
+        title = ("timer lateness, storm of %d events/s: %s" % (rate, what) if key == "median_us"
+                 else "  %s" % what)
+        table.append([title, ms(p[key]), ms(f[key]), "%.3fx" % r, goal, met, "-", "-", "-"])
+    grow = (p["rss_after_kib"] - p["rss_before_kib"]) / 1024.0
+    table.append(["  resident memory: before, growth to the end (highest)",
+                  "%.1f MiB +%.2f (+%.2f)" % (p["rss_before_kib"] / 1024.0, grow,
+                                             (p["rss_max_kib"] - p["rss_before_kib"]) / 1024.0),
+                  "%.1f MiB +%.2f" % (f["rss_before_kib"] / 1024.0,
+                                      (f["rss_after_kib"] - f["rss_before_kib"]) / 1024.0),
+                  "-", "flat", "yes" if grow <= 4 else "NO", "-", "-", "-"])
+    table.append(["  events sent; queue worked off after the storm in", "%d; %.1f ms" % (p["events"], p["drain_ms"]),
+                  "%d; %.1f ms" % (f["events"], f["drain_ms"]), "-", "-", "-", "-", "-", "-"])
+
 widths = [max(len(str(r[i])) for r in table + [head]) for i in range(len(head))]
 def line(r):
     return "| " + " | ".join(str(c).ljust(widths[i]) for i, c in enumerate(r)) + " |"
@@ -126,5 +200,7 @@ for r in table:
     print(line(r))
 print()
 print("Wall time: medians over repeated runs (bursts 9, per-call figures 7, start-up 15 fresh processes,")
-print("memory 5 consoles); per event, per call or per start. Ir: instructions per run under callgrind.")
+print("first frames 9 fresh processes, memory 5 consoles); per event, per call or per start. Ir: instructions")
+print("per operation under callgrind (bursts drained). Wear: counted in the configuration directory. Storms:")
+print("one process of 10 s per rate and side.")
 PY
