@@ -72,50 +72,45 @@ int threadCount()
 // A settle also waits for the events the application's thread has queued:
 // an empty function posted there must have run. The application object is
 // only touched while it exists: its destructor calls appGone() (a post
-// routine) under the same lock before it goes.
+// routine) under the same lock before it goes. The posted function carries
+// nothing: it counts under the lock, so what the two threads share is
+// ordered by this lock alone.
 std::mutex g_appMutex;
+std::condition_variable g_appCv;
 QCoreApplication* g_app = nullptr; // the one the post routine watches
-bool g_appWatched = false;
+quint64 g_posted = 0;              // round trips posted
+quint64 g_ran = 0;                 // and run on the application's thread
 
 void appGone()
 {
     std::lock_guard<std::mutex> lock(g_appMutex);
     g_app = nullptr;
-    g_appWatched = false;
+    g_ran = g_posted; // what was posted is dropped with the object
+    g_appCv.notify_all();
 }
 
 // Posts a no-op to the application's thread and waits for it. True when it
 // ran, or when there is no application (or it is this thread).
 bool roundTrip(int timeoutMs)
 {
-    struct Done
-    {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool done = false;
-    };
-    auto done = std::make_shared<Done>();
-    {
-        std::lock_guard<std::mutex> lock(g_appMutex);
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr || app->thread() == QThread::currentThread())
-            return true;
-        if (!g_appWatched || g_app != app) {
-            qAddPostRoutine(appGone);
-            g_app = app;
-            g_appWatched = true;
-        }
-        QMetaObject::invokeMethod(
-            app,
-            [done] {
-                std::lock_guard<std::mutex> l(done->mutex);
-                done->done = true;
-                done->cv.notify_all();
-            },
-            Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(g_appMutex);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || app->thread() == QThread::currentThread())
+        return true;
+    if (g_app != app) {
+        qAddPostRoutine(appGone);
+        g_app = app;
     }
-    std::unique_lock<std::mutex> lock(done->mutex);
-    return done->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done->done; });
+    const quint64 ticket = ++g_posted;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            std::lock_guard<std::mutex> l(g_appMutex);
+            ++g_ran;
+            g_appCv.notify_all();
+        },
+        Qt::QueuedConnection);
+    return g_appCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [ticket] { return g_ran >= ticket; });
 }
 
 quint64 journalSize()
