@@ -284,9 +284,11 @@ private slots:
         QCOMPARE(m_ctrl->property(prop.constData()).toInt(), stored);
         QVERIFY(m_ctrl->setProperty(prop.constData(), 9));
 
-        QStringList framing; // levels 2 and 4 of module 2011, in order
+        QStringList framing; // levels 2 and 4 of module 2011 in the property form, in order
+        // (the Wi-Fi registration thread of the start may still be tracing its calls)
         for (const hmilog::Line& l : m_log.lines().mid(before)) {
-            if (l.kind == hmilog::Line::Debug && l.module == 2011 && (l.level == 2 || l.level == 4)) {
+            if (l.kind == hmilog::Line::Debug && l.module == 2011 && (l.level == 2 || l.level == 4) &&
+                l.text.contains(QLatin1String("(), i"))) {
                 framing << QStringLiteral("%1 %2").arg(l.level).arg(l.text);
             }
         }
