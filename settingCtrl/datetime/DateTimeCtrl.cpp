@@ -16,11 +16,6 @@ using settingstore::kSetup;
 
 namespace {
 
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // Years the screens cannot show are taken for ones they can.
 int substituteYear(int year)
 {
@@ -424,80 +419,31 @@ void CSettingCtrl::setTimeZoneMin(int czone_h, int czone_m, int setzone_h, int s
 {
     zel_debug_log(2003, 8, "%s, czone_h = %d,czone_m = %d,setzone_h = %d,setzone_m = %d\n",
                   "setTimeZoneMin()", czone_h, czone_m, setzone_h, setzone_m);
-    int year = m_currYear;
-    int month = m_currMonth;
-    int day = m_currDay;
-    int minute = m_currMinute + (setzone_m - czone_m);
-    int hour = m_currHour + (setzone_h - czone_h);
-
-    if (minute < 0) {
-        minute += 60;
-        --hour;
-    } else if (minute >= 60) {
-        minute -= 60;
-        ++hour;
+    // In 64 bits no pair of offsets overflows. The page's time of day moves
+    // by the difference of the zones; whole days beyond it move the date.
+    constexpr qint64 kMinutesPerDay = 24 * 60;
+    const qint64 shift = (qint64(setzone_h) - czone_h) * 60 + (qint64(setzone_m) - czone_m);
+    const qint64 minutes = qint64(m_currHour) * 60 + m_currMinute + shift;
+    qint64 days = minutes / kMinutesPerDay;
+    qint64 minuteOfDay = minutes % kMinutesPerDay;
+    if (minuteOfDay < 0) {
+        minuteOfDay += kMinutesPerDay;
+        --days;
     }
-
-    if (hour < 0) {
-        // One day back.
-        hour += 24;
-        if (day == 1) {
-            switch (month) {
-            case 2:
-            case 4:
-            case 6:
-            case 8:
-            case 9:
-            case 11:
-                day = 31;
-                --month;
-                break;
-            case 5:
-            case 7:
-            case 10:
-            case 12:
-                day = 30;
-                --month;
-                break;
-            case 3:
-                day = isLeapYear(year) ? 29 : 28;
-                month = 2;
-                break;
-            case 1:
-                day = 31;
-                month = 12;
-                --year;
-                break;
-            default:
-                --day;
-                break;
-            }
-        } else {
-            --day;
-        }
-    } else if (hour > 23) {
-        // One day forward.
-        hour -= 24;
-        const bool lastOfLongMonth =
-            day == 31 && (month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10);
-        const bool lastOfShortMonth = day == 30 && (month == 4 || month == 6 || month == 9 || month == 11);
-        const bool lastOfFebruary = month == 2 && day == (isLeapYear(year) ? 29 : 28);
-        if (lastOfLongMonth || lastOfShortMonth || lastOfFebruary) {
-            day = 1;
-            ++month;
-        } else if (month == 12 && day == 31) {
-            day = 1;
-            month = 1;
-            ++year;
-        } else {
-            ++day;
-        }
+    const int hour = int(minuteOfDay / 60);
+    const int minute = int(minuteOfDay % 60);
+    const QDate date = QDate(m_currYear, m_currMonth, m_currDay).addDays(days);
+    // A time the service gets always has valid fields.
+    if (!date.isValid() || date.year() < 1 || date.year() > 0xFFFF) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, year = %d,month = %d,day = %d\n", "setTimeZoneMin()",
+                            m_currYear, m_currMonth, m_currDay);
+        return;
     }
 
     // The page keeps its date; only the time of day follows the zone.
     m_currHour = hour;
     m_currMinute = minute;
-    m_settingLib->setCurrentTime(year, month, day, hour, minute);
+    m_settingLib->setCurrentTime(date.year(), date.month(), date.day(), hour, minute);
 }
 
 void CSettingCtrl::setZoneIndex(int index)

@@ -2,6 +2,7 @@
 // the navigation/GPS time.
 #include <cstring>
 
+#include "../IntMath.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -192,7 +193,7 @@ void CSettingLib::setGpsCalibration(int value)
 {
     zel_debug_log(2003, 8, "%s, m_gpsTimeFlag = %d\n", "CSettingLib::setGpsCalibration()",
                   m_gpsTimeFlag.load());
-    m_gpsTimeFlag.store(1 - value);
+    m_gpsTimeFlag.store(intmath::inverted(value));
     zel_debug_log(2003, 8, "%s, m_gpsTimeFlag = %d\n", "CSettingLib::setGpsCalibration()",
                   m_gpsTimeFlag.load());
 }

@@ -181,9 +181,9 @@ void CSettingCtrl::setVrMHUBrightness(int info)
     const int step = m_mhubrightness;
     int target;
     if (info != 0) {
-        target = step + 4 <= 7 ? step + 4 : 8;
+        target = step <= 3 ? step + 4 : 8;
     } else {
-        target = step - 4 > 0 ? step - 4 : 0;
+        target = step > 4 ? step - 4 : 0;
     }
     zel_debug_log(2002, 8, "%s, info = %d,m_mhubrightness = %d,target = %d\n", "setVrMHUBrightness()", info,
                   step, target);

@@ -1,5 +1,6 @@
 // Bridge side of the navigation favourites: the readiness sent to the
 // telematics service and the common service's navigation check.
+#include "IntMath.h"
 #include "SettingCallbacks.h"
 #include "SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -13,7 +14,7 @@ void CSettingLib::setNaviAppReady(int iNaviAppReady)
         return;
     }
     // The service takes 0 for ready and 1 for not ready.
-    const int state = 1 - iNaviAppReady;
+    const int state = intmath::inverted(iNaviAppReady);
     zel_debug_log(2011, 2, "%s, state = %d\n", "app_net_navi_start()", state);
     app_net_navi_start(handle, state);
     zel_debug_log(2011, 4, "%s, state = %d\n", "app_net_navi_start()", state);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 
@@ -259,6 +260,94 @@ private slots:
         QCOMPARE(m_app.ctrl()->getCurrentDay(), page.date().day());
         QCOMPARE(m_app.ctrl()->getCurrentMonth(), page.date().month());
         QCOMPARE(m_app.ctrl()->getCurrentYear(), page.date().year());
+    }
+
+    // Offsets of any size: whole days move the date, every int is taken
+    // without overflow, and a time that would not be a valid date is not sent.
+    void timeZoneShiftFolds_data()
+    {
+        QTest::addColumn<QVariantList>("page"); // year, month, day, hour, minute
+        QTest::addColumn<QVariantList>("zones");
+        QTest::addColumn<QDateTime>("sent"); // invalid: nothing sent
+        const int min = std::numeric_limits<int>::min();
+        const int max = std::numeric_limits<int>::max();
+        QTest::newRow("plus 14 to minus 12")
+            << ints({2021, 6, 1, 0, 0}) << ints({14, 0, -12, 0}) << at(2021, 5, 30, 22, 0);
+        QTest::newRow("300 minutes") << ints({2021, 6, 1, 0, 0}) << ints({0, 0, 0, 300})
+                                     << at(2021, 6, 1, 5, 0);
+        QTest::newRow("a week into the new year")
+            << ints({2021, 12, 30, 12, 0}) << ints({0, 0, 168, 0}) << at(2022, 1, 6, 12, 0);
+        QTest::newRow("a year of minutes back")
+            << ints({2025, 3, 1, 10, 0}) << ints({0, 525600, 0, 0}) << at(2024, 3, 1, 10, 0);
+        QTest::newRow("a leap year of minutes forward")
+            << ints({2024, 1, 1, 10, 0}) << ints({0, 0, 0, 527040}) << at(2025, 1, 1, 10, 0);
+        QTest::newRow("equal extreme zones")
+            << ints({2021, 6, 1, 10, 30}) << ints({min, max, min, max}) << at(2021, 6, 1, 10, 30);
+        QTest::newRow("page hour out of range")
+            << ints({2021, 6, 30, 100, 0}) << ints({0, 0, 0, 0}) << at(2021, 7, 4, 4, 0);
+        QTest::newRow("int min hours") << ints({2021, 6, 1, 10, 0}) << ints({0, 0, min, 0}) << QDateTime();
+        QTest::newRow("int max hours") << ints({2021, 6, 1, 10, 0}) << ints({min, 0, max, 0}) << QDateTime();
+        QTest::newRow("int extremes in minutes")
+            << ints({2021, 6, 1, 10, 0}) << ints({0, max, 0, min}) << QDateTime();
+        QTest::newRow("page date invalid") << ints({2021, 4, 31, 10, 0}) << ints({0, 0, 1, 0}) << QDateTime();
+    }
+
+    void timeZoneShiftFolds()
+    {
+        QFETCH(QVariantList, page);
+        QFETCH(QVariantList, zones);
+        QFETCH(QDateTime, sent);
+        const char* const fields[] = {"iYear", "iMonth", "iDay", "iHour", "iMinute"};
+        for (int i = 0; i < 5; ++i) {
+            m_app.ctrl()->setProperty(fields[i], page[i].toInt());
+        }
+        m_app.drain();
+        m_app.ctrl()->setTimeZoneMin(zones[0].toInt(), zones[1].toInt(), zones[2].toInt(), zones[3].toInt());
+        const TimesSent times = timesSent(m_app.commonCalls());
+        if (sent.isValid()) {
+            QCOMPARE(times, (TimesSent{qMakePair(sent, 0)}));
+            QCOMPARE(m_app.ctrl()->getCurrentHour(), sent.time().hour());
+            QCOMPARE(m_app.ctrl()->getCurrentMinute(), sent.time().minute());
+        } else {
+            QCOMPARE(times, TimesSent{});
+            QVERIFY(!m_app.log().errors().filter("setTimeZoneMin(), ").isEmpty());
+            QCOMPARE(m_app.ctrl()->getCurrentHour(), page[3].toInt());
+            QCOMPARE(m_app.ctrl()->getCurrentMinute(), page[4].toInt());
+        }
+        // The page keeps its date.
+        QCOMPARE(m_app.ctrl()->getCurrentDay(), page[2].toInt());
+        QCOMPARE(m_app.ctrl()->getCurrentMonth(), page[1].toInt());
+        QCOMPARE(m_app.ctrl()->getCurrentYear(), page[0].toInt());
+        QCOMPARE(m_app.signalNames(), QStringList{});
+    }
+
+    // Flags that invert what QML gives take every int.
+    void invertedFlagsTakeEveryInt_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("inverted");
+        QTest::newRow("on") << 1 << 0;
+        QTest::newRow("off") << 0 << 1;
+        QTest::newRow("int min") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max();
+        QTest::newRow("int min + 1") << std::numeric_limits<int>::min() + 1
+                                     << std::numeric_limits<int>::max();
+        QTest::newRow("int max") << std::numeric_limits<int>::max() << 1 - std::numeric_limits<int>::max();
+    }
+    void invertedFlagsTakeEveryInt()
+    {
+        QFETCH(int, value);
+        QFETCH(int, inverted);
+        m_app.ctrl()->setGpsCalibration(value);
+        QCOMPARE(m_app.lib()->m_gpsTimeFlag.load(), inverted);
+        m_app.ctrl()->setNaviAppReady(value);
+        testhost::settle();
+        QList<QVariantList> sent;
+        for (const simsvc::Call& c : simsvc::takeCalls(simsvc::Service::Net)) {
+            if (c.fn == QLatin1String("app_net_navi_start")) {
+                sent << c.args;
+            }
+        }
+        QCOMPARE(sent, QList<QVariantList>{QVariantList{inverted}});
     }
 
     // ---- GPS time pushed by QML.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <limits>
 
 #include "DisplayTimeFixture.h"
 
@@ -532,6 +533,8 @@ private slots:
         QTest::newRow("darker 5") << 5 << 0 << 1;
         QTest::newRow("darker 4") << 4 << 0 << 0;
         QTest::newRow("darker 0") << 0 << 0 << 0;
+        QTest::newRow("brighter int max") << std::numeric_limits<int>::max() << 1 << 8;
+        QTest::newRow("darker int min") << std::numeric_limits<int>::min() << 0 << 0;
     }
 
     void voiceBrighterDarker()
