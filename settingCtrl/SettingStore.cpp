@@ -144,19 +144,43 @@ const char* defaultContent(const char* fileName)
     return nullptr;
 }
 
-void write(_io_conf_inst_t*& handle, const char* fileName, std::initializer_list<Value> values)
+bool write(_io_conf_inst_t*& handle, const char* fileName, std::initializer_list<Value> values)
 {
     CHmiBackUp::openConfigFile(&handle, fileName, defaultContent(fileName));
+    bool taken = true;
     for (const Value& v : values) {
+        int rc;
         if (v.isText) {
             const QByteArray utf8 = v.text.toUtf8();
-            CHmiBackUp::setStringValue(handle, v.section, v.key, utf8.constData());
+            rc = CHmiBackUp::setStringValue(handle, v.section, v.key, utf8.constData());
         } else {
-            CHmiBackUp::setIntegerValue(handle, v.section, v.key, v.number);
+            rc = CHmiBackUp::setIntegerValue(handle, v.section, v.key, v.number);
+        }
+        if (rc != 0) {
+            taken = false;
+            break;
         }
     }
-    CHmiBackUp::ConfigFileRelease(handle);
+    const bool written = CHmiBackUp::ConfigFileRelease(handle) == 0;
     handle = nullptr;
+    return taken && written;
+}
+
+QByteArray cutUtf8(QByteArray utf8, int maxBytes)
+{
+    const int zero = utf8.indexOf('\0');
+    if (zero >= 0) {
+        utf8.truncate(zero);
+    }
+    if (utf8.size() <= maxBytes) {
+        return utf8;
+    }
+    int end = maxBytes;
+    // Step back over continuation bytes to the start of the cut character.
+    while (end > 0 && (static_cast<unsigned char>(utf8.at(end)) & 0xC0) == 0x80) {
+        --end;
+    }
+    return utf8.left(end);
 }
 
 void writeInt(_io_conf_inst_t*& handle, const char* fileName, const char* section, const char* key, int value)

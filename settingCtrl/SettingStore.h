@@ -5,6 +5,7 @@
 // content, reads or writes, and releases it again; nothing is cached.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <initializer_list>
 
@@ -32,8 +33,10 @@ struct Value
     QString text;
 };
 
-// Open, write every value, release: one write of the file.
-void write(_io_conf_inst_t*& handle, const char* fileName, std::initializer_list<Value> values);
+// Open, write every value, release: one write of the file. False when the
+// accessor refused a value (the later ones are not given to it) or could not
+// write the file.
+bool write(_io_conf_inst_t*& handle, const char* fileName, std::initializer_list<Value> values);
 void writeInt(_io_conf_inst_t*& handle, const char* fileName, const char* section, const char* key,
               int value);
 void writeText(_io_conf_inst_t*& handle, const char* fileName, const char* section, const char* key,
@@ -43,5 +46,9 @@ void writeText(_io_conf_inst_t*& handle, const char* fileName, const char* secti
 int readInt(_io_conf_inst_t*& handle, const char* fileName, const char* section, const char* key, int preset);
 QString readText(_io_conf_inst_t*& handle, const char* fileName, const char* section, const char* key,
                  int bufferSize = 200);
+
+// UTF-8 text cut to what a stored text keeps: up to the first zero character,
+// and at most `maxBytes` bytes without splitting a character.
+QByteArray cutUtf8(QByteArray utf8, int maxBytes);
 
 } // namespace settingstore

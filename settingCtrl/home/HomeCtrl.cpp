@@ -26,25 +26,6 @@ bool isNaviSlot(int iNumber)
     return iNumber >= 0 && iNumber < kNaviSlots;
 }
 
-// Cuts UTF-8 text to what the configuration file keeps: up to the first zero
-// character, and at most `maxBytes` bytes without splitting a character.
-QByteArray cutUtf8(QByteArray utf8, int maxBytes)
-{
-    const int zero = utf8.indexOf('\0');
-    if (zero >= 0) {
-        utf8.truncate(zero);
-    }
-    if (utf8.size() <= maxBytes) {
-        return utf8;
-    }
-    int end = maxBytes;
-    // Step back over continuation bytes to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(utf8.at(end)) & 0xC0) == 0x80) {
-        --end;
-    }
-    return utf8.left(end);
-}
-
 } // namespace
 
 // ---- Quick link panel ------------------------------------------------------------

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kMaxApSsidBytes = 32;
+// The start-up loader reads the stored full name into a 200-byte buffer.
+constexpr int kMaxStoredApSsidBytes = 199;
 constexpr int kClientNameSlots = 15;
 
 void addTextRow(CListModel* model, const QString& text, const char* where)
@@ -70,8 +72,9 @@ QString CSettingCtrl::getWifiAPSSID()
     return QStringLiteral("SSID");
 }
 
-// A name longer than the hotspot's limit is kept in full for display and sent
-// cut on a whole UTF-8 character.
+// A name longer than the hotspot's limit is kept for display, as far as the
+// start-up loader reads it back, and sent cut on a whole UTF-8 character.
+// The name shown and its flag change only with what the store took.
 void CSettingCtrl::setWifiAPSSID(QString sWifiAPSSID)
 {
     const QByteArray utf8 = sWifiAPSSID.toUtf8();
@@ -79,15 +82,19 @@ void CSettingCtrl::setWifiAPSSID(QString sWifiAPSSID)
     QString name = sWifiAPSSID;
     // The network manager counts the name in UTF-8 bytes.
     if (utf8.size() <= kMaxApSsidBytes) {
-        m_aPSsidOverlengthFlag = 0;
-        settingstore::writeInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup,
-                               "m_aPSsidOverlengthFlag", 0);
+        if (settingstore::write(m_confInst, settingstore::kSettingFile,
+                                {{settingstore::kSetup, "m_aPSsidOverlengthFlag", 0}})) {
+            m_aPSsidOverlengthFlag = 0;
+        }
     } else {
-        m_aPSsidOverlengthFlag = 1;
-        m_aPSsid = sWifiAPSSID;
-        settingstore::write(m_confInst, settingstore::kSettingFile,
-                            {{settingstore::kSetup, "m_aPSsidOverlengthFlag", 1},
-                             {settingstore::kSetup, "m_aPSsid", sWifiAPSSID}});
+        const QString shown = QString::fromUtf8(settingstore::cutUtf8(utf8, kMaxStoredApSsidBytes));
+        // The name first: a refused name leaves the flag as it was.
+        if (settingstore::write(m_confInst, settingstore::kSettingFile,
+                                {{settingstore::kSetup, "m_aPSsid", shown},
+                                 {settingstore::kSetup, "m_aPSsidOverlengthFlag", 1}})) {
+            m_aPSsidOverlengthFlag = 1;
+            m_aPSsid = shown;
+        }
         char buffer[300];
         std::memset(buffer, 0, sizeof(buffer));
         std::memcpy(buffer, utf8.constData(), static_cast<size_t>(qMin(utf8.size(), 299)));

@@ -1,12 +1,14 @@
 // Hotspot end to end: name, password, clients and white list through the
 // worker thread and the simulated network manager. One controller per
 // process: CTest runs every test function in a process of its own.
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "FreshProcess.h"
 #include "PluginHost.h"
 #include "SettingStore.h"
 #include "WifiFixture.h"
@@ -109,7 +111,8 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        QVERIFY(m_plugin.load(m_dir.path()));
+        const QString restart = testhost::restartDirectory();
+        QVERIFY(m_plugin.load(restart.isEmpty() ? m_dir.path() : restart));
     }
 
     // The name: up to 32 bytes sent as given; longer ones stored in full, sent
@@ -119,22 +122,28 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("shown"); // and stored: what the loader reads back, 199 bytes at most
         const QString name32(32, QLatin1Char('a'));
         const QString name40 = QString(32, QLatin1Char('b')) + QStringLiteral("cdefghij");
         const QString wide = QString(12, QChar(0x4E2D)); // 36 UTF-8 bytes
         const QString mixed =
             QStringLiteral("a") + QString(11, QChar(0x00E9)) + QString(3, QChar(0x4E2D)); // 32
-        QTest::newRow("32 bytes") << name32 << name32 << 0;
-        QTest::newRow("40 bytes") << name40 << name40.left(32) << 1;
-        QTest::newRow("multi-byte, 36 bytes") << wide << wide.left(10) << 1;
-        QTest::newRow("multi-byte, 32 bytes") << mixed << mixed << 0;
-        QTest::newRow("multi-byte, 33 bytes") << mixed + "z" << mixed << 1;
+        const QString huge(70000, QLatin1Char('h'));
+        const QString wide251 = QStringLiteral("ab") + QString(83, QChar(0x4E2D)); // 251 bytes
+        QTest::newRow("32 bytes") << name32 << name32 << 0 << name32;
+        QTest::newRow("40 bytes") << name40 << name40.left(32) << 1 << name40;
+        QTest::newRow("multi-byte, 36 bytes") << wide << wide.left(10) << 1 << wide;
+        QTest::newRow("multi-byte, 32 bytes") << mixed << mixed << 0 << mixed;
+        QTest::newRow("multi-byte, 33 bytes") << mixed + "z" << mixed << 1 << mixed + "z";
+        QTest::newRow("multi-byte, 251 bytes") << wide251 << wide251.left(12) << 1 << wide251.left(67);
+        QTest::newRow("70000 bytes") << huge << huge.left(32) << 1 << huge.left(199);
     }
     void hotspotName()
     {
         QFETCH(QString, name);
         QFETCH(QString, sent);
         QFETCH(int, flag);
+        QFETCH(QString, shown);
         if (!m_ctrl) {
             start(true);
         }
@@ -154,9 +163,9 @@ private slots:
         QCOMPARE(simsvc::wifiState().value("apSsid").toString(), sent);
         QCOMPARE(storedFlag(), flag);
         if (flag) {
-            QCOMPARE(storedName(), name);
+            QCOMPARE(storedName(), shown);
         }
-        QCOMPARE(readName(), name);
+        QCOMPARE(readName(), shown);
     }
 
     // A restart shows the stored full name, and a short name given later
@@ -172,6 +181,38 @@ private slots:
         QVERIFY(outcome.wait(10000));
         QCOMPARE(readName(), QString("short"));
         QCOMPARE(storedFlag(), 0);
+    }
+
+    // A long name is shown after a restart as it was shown before.
+    void longHotspotNameAfterRestart()
+    {
+        const QString shown = QStringLiteral("ab") + QString(65, QChar(0x4E2D)); // 197 bytes
+        start(true);
+        if (!testhost::restartDirectory().isEmpty()) {
+            QCOMPARE(readName(), shown);
+            return;
+        }
+        simsvc::setAutoMode(Service::Wifi, true);
+        QSignalSpy outcome(m_ctrl, SIGNAL(wifiApSSIDorPasswdSuccess()));
+        m_ctrl->setProperty("sWifiAPSSID", shown + QString(18, QChar(0x4E2D))); // 251 bytes
+        QVERIFY(outcome.wait(10000));
+        QCOMPARE(readName(), shown);
+        QVERIFY(testhost::runAfterRestart("longHotspotNameAfterRestart", m_dir.path()));
+    }
+
+    // A name the store does not take changes neither the name shown nor its
+    // flag: the hotspot's own (cut) name shows, now and after a restart.
+    void refusedNameChangesNothing()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir("hmi_setting.conf")); // unreadable, never written over
+        start(true);
+        simsvc::setAutoMode(Service::Wifi, true);
+        const QString name40 = QString(32, QLatin1Char('r')) + QStringLiteral("efused!!");
+        QSignalSpy outcome(m_ctrl, SIGNAL(wifiApSSIDorPasswdSuccess()));
+        m_ctrl->setProperty("sWifiAPSSID", name40);
+        QVERIFY(outcome.wait(10000));
+        QCOMPARE(simsvc::wifiState().value("apSsid").toString(), name40.left(32));
+        QCOMPARE(readName(), name40.left(32));
     }
 
     // The password: read as "PASSWD" at once, the real one arrives later; a
