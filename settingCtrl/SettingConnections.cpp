@@ -29,14 +29,33 @@ enum class End
 constexpr Qt::ConnectionType Auto = Qt::AutoConnection;
 constexpr Qt::ConnectionType Queued = Qt::QueuedConnection;
 
+// A connection made with the member-function form of connect.
+using Typed = QMetaObject::Connection (*)(QObject* sender, QObject* receiver, Qt::ConnectionType type);
+
+template <class T> struct ClassOf;
+template <class C, class F> struct ClassOf<F C::*>
+{
+    using type = C;
+};
+
+template <auto Signal, auto Member>
+QMetaObject::Connection typed(QObject* sender, QObject* receiver, Qt::ConnectionType type)
+{
+    using Sender = typename ClassOf<decltype(Signal)>::type;
+    using Receiver = typename ClassOf<decltype(Member)>::type;
+    return QObject::connect(static_cast<Sender*>(sender), Signal, static_cast<Receiver*>(receiver), Member,
+                            type);
+}
+
 struct Row
 {
     int number;
     End sender;
-    const char* signal; // SIGNAL(...)
+    const char* signal; // SIGNAL(...), or null for a typed row
     End receiver;
-    const char* member; // SLOT(...) or SIGNAL(...) for a relay
+    const char* member; // SLOT(...) or SIGNAL(...) for a relay, or null for a typed row
     Qt::ConnectionType type;
+    Typed connectTyped = nullptr; // the worker's rows: checked when the plug-in is compiled
 };
 
 // clang-format off
@@ -125,35 +144,35 @@ const Row kRows[] = {
     {82, End::Bridge, SIGNAL(gpsthourime()), End::Controller, SIGNAL(gpsthourime()), Auto},
     {83, End::Bridge, SIGNAL(gpstminime()), End::Controller, SIGNAL(gpstminime()), Auto},
     {84, End::Bridge, SIGNAL(gpstsecime()), End::Controller, SIGNAL(gpstsecime()), Auto},
-    {85, End::Controller, SIGNAL(getWifiSwitch()), End::Worker, SLOT(slot_getWifiSwitchState()), Queued},
-    {86, End::Controller, SIGNAL(setWifiSwitch(int)), End::Worker, SLOT(slot_setWifiSwitchState(int)), Queued},
-    {87, End::Controller, SIGNAL(getWifiListSignal()), End::Worker, SLOT(slot_getWifiList()), Queued},
-    {88, End::Controller, SIGNAL(reqConnWifiSignal(QString,QString,QString)), End::Worker, SLOT(slot_reqConnWifi(QString,QString,QString)), Queued},
-    {89, End::Controller, SIGNAL(reqDisConnWifiSignal(QString,QString)), End::Worker, SLOT(slot_reqDisConnWifi(QString)), Queued},
-    {90, End::Controller, SIGNAL(requestHandSetSingal(QString,QString,QString)), End::Worker, SLOT(slot_requestHandSet(QString,QString,QString)), Queued},
-    {91, End::Controller, SIGNAL(getCurrConnWifiInfoSingal()), End::Worker, SLOT(slot_getCurrConnWifiInfo()), Queued},
-    {92, End::Controller, SIGNAL(getConnWifiLevelSignal()), End::Worker, SLOT(slot_getCurrConnWifiLevel()), Queued},
-    {93, End::Controller, SIGNAL(getAPSwitch()), End::Worker, SLOT(slot_getAPSwitchState()), Queued},
-    {94, End::Controller, SIGNAL(setAPSwitch(int)), End::Worker, SLOT(slot_setAPSwitchState(int)), Queued},
-    {95, End::Controller, SIGNAL(getAPListSignal(int)), End::Worker, SLOT(slot_getAPiList(int)), Queued},
-    {96, End::Controller, SIGNAL(setWifiAPSSIDSingal(QString)), End::Worker, SLOT(slot_setWifiAPSSID(QString)), Queued},
-    {97, End::Controller, SIGNAL(getWifiAPSSIDSingal()), End::Worker, SLOT(slot_getWifiAPSSID()), Queued},
-    {98, End::Controller, SIGNAL(setWifiAPPasswdSingal(QString)), End::Worker, SLOT(slot_setWifiAPPasswd(QString)), Queued},
-    {99, End::Controller, SIGNAL(getWifiAPPasswdSingal()), End::Worker, SLOT(slot_WifiAPPasswd()), Queued},
-    {100, End::Controller, SIGNAL(getConnSSID()), End::Worker, SLOT(slot_getConnSSID()), Queued},
-    {101, End::Controller, SIGNAL(getConnBSSID()), End::Worker, SLOT(slot_getConnSSID()), Queued},
-    {102, End::Controller, SIGNAL(getInternetDNSSignal()), End::Worker, SLOT(slot_getInternetDNS()), Queued},
-    {103, End::Controller, SIGNAL(setInternetDNSSignal(QString)), End::Worker, SLOT(slot_setInternetDNS(QString)), Queued},
-    {104, End::Controller, SIGNAL(reqWifiListChangedOK()), End::Worker, SLOT(slot_reqWifiListChangedOK()), Queued},
-    {105, End::Worker, SIGNAL(wifiSwitchChanged(int)), End::Controller, SLOT(slot_wifiSwitchChanged(int)), Queued},
-    {106, End::Worker, SIGNAL(wifiListChanged(int,wpa_bss_info_t*)), End::Controller, SLOT(slot_wifiListChanged(int,wpa_bss_info_t*)), Queued},
-    {107, End::Worker, SIGNAL(apSwitchChanged(int)), End::Controller, SLOT(slot_apSwitchChanged(int)), Queued},
-    {108, End::Worker, SIGNAL(apListChanged(int)), End::Controller, SLOT(slot_apListChanged(int)), Queued},
-    {109, End::Worker, SIGNAL(apSSIDChanged(QString)), End::Controller, SLOT(slot_apSSIDChanged(QString)), Queued},
-    {110, End::Worker, SIGNAL(aPPasswdChanged(QString)), End::Controller, SLOT(slot_wifiAPPasswdChanged(QString)), Queued},
-    {111, End::Worker, SIGNAL(internetDNSChanged(QString)), End::Controller, SIGNAL(internetDNSChanged(QString)), Queued},
-    {112, End::Controller, SIGNAL(disableWifiSignal()), End::Worker, SLOT(slot_disableWifi()), Queued},
-    {113, End::Controller, SIGNAL(recoveryWifiSignal()), End::Worker, SLOT(slot_recoveryWifi()), Queued},
+    {85, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getWifiSwitch, &CSettingWifiCtrl::slot_getWifiSwitchState>},
+    {86, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setWifiSwitch, &CSettingWifiCtrl::slot_setWifiSwitchState>},
+    {87, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getWifiListSignal, &CSettingWifiCtrl::slot_getWifiList>},
+    {88, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::reqConnWifiSignal, &CSettingWifiCtrl::slot_reqConnWifi>},
+    {89, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::reqDisConnWifiSignal, &CSettingWifiCtrl::slot_reqDisConnWifi>},
+    {90, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::requestHandSetSingal, &CSettingWifiCtrl::slot_requestHandSet>},
+    {91, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getCurrConnWifiInfoSingal, &CSettingWifiCtrl::slot_getCurrConnWifiInfo>},
+    {92, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getConnWifiLevelSignal, &CSettingWifiCtrl::slot_getCurrConnWifiLevel>},
+    {93, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getAPSwitch, &CSettingWifiCtrl::slot_getAPSwitchState>},
+    {94, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setAPSwitch, &CSettingWifiCtrl::slot_setAPSwitchState>},
+    {95, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getAPListSignal, &CSettingWifiCtrl::slot_getAPiList>},
+    {96, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setWifiAPSSIDSingal, &CSettingWifiCtrl::slot_setWifiAPSSID>},
+    {97, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getWifiAPSSIDSingal, &CSettingWifiCtrl::slot_getWifiAPSSID>},
+    {98, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setWifiAPPasswdSingal, &CSettingWifiCtrl::slot_setWifiAPPasswd>},
+    {99, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getWifiAPPasswdSingal, &CSettingWifiCtrl::slot_WifiAPPasswd>},
+    {100, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getConnSSID, &CSettingWifiCtrl::slot_getConnSSID>},
+    {101, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getConnBSSID, &CSettingWifiCtrl::slot_getConnSSID>},
+    {102, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getInternetDNSSignal, &CSettingWifiCtrl::slot_getInternetDNS>},
+    {103, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setInternetDNSSignal, &CSettingWifiCtrl::slot_setInternetDNS>},
+    {104, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::reqWifiListChangedOK, &CSettingWifiCtrl::slot_reqWifiListChangedOK>},
+    {105, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::wifiSwitchChanged, &CSettingCtrl::slot_wifiSwitchChanged>},
+    {106, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::wifiListChanged, &CSettingCtrl::slot_wifiListChanged>},
+    {107, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::apSwitchChanged, &CSettingCtrl::slot_apSwitchChanged>},
+    {108, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::apListChanged, &CSettingCtrl::slot_apListChanged>},
+    {109, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::apSSIDChanged, &CSettingCtrl::slot_apSSIDChanged>},
+    {110, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::aPPasswdChanged, &CSettingCtrl::slot_wifiAPPasswdChanged>},
+    {111, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::internetDNSChanged, &CSettingCtrl::internetDNSChanged>},
+    {112, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::disableWifiSignal, &CSettingWifiCtrl::slot_disableWifi>},
+    {113, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::recoveryWifiSignal, &CSettingWifiCtrl::slot_recoveryWifi>},
     {114, End::Bridge, SIGNAL(currConnWifiSSIDChanged(QString,QString)), End::Controller, SLOT(wifiClientConnSSIDEvent(QString)), Auto},
 };
 // clang-format on
@@ -192,7 +211,13 @@ void connectRows(const Endpoints& ends, int first, int last)
         }
         QObject* sender = object(row.sender);
         QObject* receiver = object(row.receiver);
-        if (!sender || !receiver || !QObject::connect(sender, row.signal, receiver, row.member, row.type)) {
+        bool made = false;
+        if (sender && receiver) {
+            made = row.connectTyped
+                       ? bool(row.connectTyped(sender, receiver, row.type))
+                       : bool(QObject::connect(sender, row.signal, receiver, row.member, row.type));
+        }
+        if (!made) {
             ++g_failedConnections;
             app_errorlog_output("HMI", "LOG_ERR", "%s, connection %d = %d\n", "CSettingCtrl::CSettingCtrl()",
                                 row.number, 0);
