@@ -75,9 +75,11 @@ const HostMethod* findHostMethod(const QString& name)
 
 QJsonValue propertyValue(QObject* object, const QMetaProperty& p)
 {
+    // The getter runs for a secret too: what it asks and emits happens as
+    // for any other read.
+    const QVariant v = p.read(object);
     if (isSecretProperty(QString::fromLatin1(p.name())))
         return QStringLiteral("***");
-    const QVariant v = p.read(object);
     if (!v.isValid())
         return QJsonValue(QJsonValue::Null);
     if (p.userType() == QMetaType::QVariant)

@@ -179,6 +179,7 @@ private slots:
     void realLineDiagWifiKeyHidden();
     void realLineDiagClockFormat();
     void realWifiNetworks();
+    void realSecretGetCallsGetter();
 
     void cleanupTestCase();
 
@@ -1062,6 +1063,34 @@ void TestConsole::realWifiNetworks()
     QCOMPARE(c.finish(), 0);
     QVERIFY(!c.out().contains("k3y-of-home"));
     QVERIFY(!c.err().contains("k3y-of-home"));
+}
+
+// A property holding a secret answers "***", and its getter still runs: the
+// hotspot password's getter asks the worker, whose answer is recorded masked.
+void TestConsole::realSecretGetCallsGetter()
+{
+    const QLatin1String secret("H0tspot-Secret9");
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(
+        op("mode", {{QStringLiteral("service"), QStringLiteral("all")}, {QStringLiteral("auto"), true}}))));
+    QVERIFY(isOk(c.send(op("set", {{QStringLiteral("name"), QStringLiteral("sWifiAPPasswd")},
+                                   {QStringLiteral("value"), secret}}))));
+    QVERIFY(isOk(c.send(op("settle"))));
+    QVERIFY(isOk(c.send(op("signals"))));
+    const QJsonObject a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("sWifiAPPasswd")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toString(), QStringLiteral("***"));
+    QVERIFY(isOk(c.send(op("settle"))));
+    const QStringList emitted = signalLines(c.send(op("signals")));
+    QCOMPARE(emitted, (QStringList{QStringLiteral("getWifiAPPasswdSingal []"),
+                                   QStringLiteral("aPPasswordChanged [\"***\"]")}));
+    const QJsonObject d = c.send(op("dump"));
+    QCOMPARE(d.value(QStringLiteral("properties")).toObject().value(QStringLiteral("sWifiAPPasswd")),
+             QJsonValue(QStringLiteral("***")));
+    QCOMPARE(c.finish(), 0);
+    QVERIFY(!c.out().contains(secret.data()));
+    QVERIFY(!c.err().contains(secret.data()));
 }
 
 void TestConsole::cleanupTestCase()
