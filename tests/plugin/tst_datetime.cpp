@@ -302,15 +302,17 @@ private slots:
             m_app.ctrl()->setProperty(fields[i], page[i].toInt());
         }
         m_app.drain();
+        const int errorsBefore = m_app.log().errors().filter("setTimeZoneMin(), ").size();
         m_app.ctrl()->setTimeZoneMin(zones[0].toInt(), zones[1].toInt(), zones[2].toInt(), zones[3].toInt());
         const TimesSent times = timesSent(m_app.commonCalls());
+        const int errors = m_app.log().errors().filter("setTimeZoneMin(), ").size() - errorsBefore;
+        QCOMPARE(errors, sent.isValid() ? 0 : 1);
         if (sent.isValid()) {
             QCOMPARE(times, (TimesSent{qMakePair(sent, 0)}));
             QCOMPARE(m_app.ctrl()->getCurrentHour(), sent.time().hour());
             QCOMPARE(m_app.ctrl()->getCurrentMinute(), sent.time().minute());
         } else {
             QCOMPARE(times, TimesSent{});
-            QVERIFY(!m_app.log().errors().filter("setTimeZoneMin(), ").isEmpty());
             QCOMPARE(m_app.ctrl()->getCurrentHour(), page[3].toInt());
             QCOMPARE(m_app.ctrl()->getCurrentMinute(), page[4].toInt());
         }

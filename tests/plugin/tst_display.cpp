@@ -101,11 +101,12 @@ private slots:
         QCOMPARE(storedSetupInt("m_dayipcbrightness"), 5);
         QCOMPARE(m_app.ctrl()->getMHUBrightness(), 6);
         // The backlight query still traces its entry and its preset.
+        const int before = m_app.log().traces(2002, 8).size();
         QMetaObject::invokeMethod(m_app.ctrl(), "getMHUBrightnessOnce");
+        QCOMPARE(m_app.log().traces(2002, 8).mid(before),
+                 (QStringList{"getMHUBrightnessOnce()", "CSettingLib::getMHUBrightness()",
+                              "CSettingLib::getMHUBrightness(), step = 3"}));
         QCOMPARE(m_app.ctrl()->getMHUBrightness(), 3);
-        QCOMPARE(
-            m_app.log().traces(2002, 8).filter("CSettingLib::getMHUBrightness()").mid(0, 2),
-            (QStringList{"CSettingLib::getMHUBrightness()", "CSettingLib::getMHUBrightness(), step = 3"}));
     }
 
     // The backlight query, also through getMHUBrightnessOnce, traces its entry,
@@ -119,7 +120,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QStringList lines;
         for (const hmilog::Line& l : m_app.log().lines().mid(before)) {
-            if (l.kind == hmilog::Line::Debug) {
+            if (l.kind == hmilog::Line::Debug && l.module == 2002) {
                 lines << QStringLiteral("%1/%2 %3").arg(l.module).arg(l.level).arg(l.text);
             }
         }
