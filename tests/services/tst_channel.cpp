@@ -102,6 +102,30 @@ public:
             return QJsonObject();
         return QJsonDocument::fromJson(readLine()).object();
     }
+    // True when a whole answer line is buffered or can be read at once.
+    bool hasLine()
+    {
+        if (m_in.contains('\n'))
+            return true;
+        pollfd p{m_fd, POLLIN, 0};
+        while (::poll(&p, 1, 0) > 0) {
+            char buffer[65536];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            m_in.append(buffer, int(n));
+            if (m_in.contains('\n'))
+                return true;
+        }
+        return false;
+    }
+    // Waits until the socket is readable or writable again.
+    bool waitReadable()
+    {
+        pollfd p{m_fd, POLLIN | POLLOUT, 0};
+        return ::poll(&p, 1, kWaitMs) > 0;
+    }
+    void shutdownWrite() { ::shutdown(m_fd, SHUT_WR); }
     // True when the server closed the connection.
     bool closedByPeer()
     {
@@ -391,6 +415,48 @@ void TestChannel::misbehavingClients()
     QVERIFY(isOk(other.send(probe)));
     QCOMPARE(host.property(QStringLiteral("iHourMode")), QStringLiteral("1"));
     stalled.close();
+
+    // A client that sends a long script at once and only then reads: every
+    // line is answered, in order, however far the answers pile up. One that
+    // stops sending (half-closes) still gets the answers to its whole lines,
+    // then the end.
+    {
+        Client script(socket);
+        QByteArray lines;
+        constexpr int kLines = 5000;
+        for (int i = 0; i < kLines; ++i)
+            lines += "{\"op\":\"help\",\"id\":" + QByteArray::number(i) + "}\n";
+        qint64 sent = 0;
+        int answered = 0;
+        while (sent < lines.size()) {
+            sent += script.writeSome(lines.mid(int(sent)));
+            // Read what is there without waiting for more.
+            while (answered < kLines && script.hasLine()) {
+                QCOMPARE(
+                    QJsonDocument::fromJson(script.readLine()).object().value(QStringLiteral("id")).toInt(),
+                    answered);
+                ++answered;
+            }
+            if (sent < lines.size())
+                QVERIFY(script.waitReadable());
+        }
+        // All sent: from here on the client only reads.
+        for (; answered < kLines; ++answered)
+            QCOMPARE(QJsonDocument::fromJson(script.readLine()).object().value(QStringLiteral("id")).toInt(),
+                     answered);
+    }
+    {
+        // The lines and the end arrive together while the server is busy
+        // with another client's settle.
+        Client busy(socket);
+        QVERIFY(busy.writeAll("{\"op\":\"settle\",\"ms\":300}\n"));
+        Client ending(socket);
+        QVERIFY(ending.writeAll("{\"op\":\"functions\",\"service\":\"net\"}\n{\"op\":\"calls\",\"serv"));
+        ending.shutdownWrite();
+        QVERIFY(isOk(QJsonDocument::fromJson(ending.readLine()).object()));
+        QVERIFY(ending.closedByPeer()); // the part line is not answered
+        QVERIFY(isOk(QJsonDocument::fromJson(busy.readLine()).object()));
+    }
 
     // "quit" ends that connection only.
     QVERIFY(isOk(other.send(op("quit"))));

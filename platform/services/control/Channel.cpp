@@ -174,6 +174,7 @@ struct Client
     std::string out;
     bool skipping = false; // inside a line longer than the bound
     bool closing = false;  // "quit": close once the answers are out
+    bool ended = false;    // the client sent all it will send: answer it, then close
 };
 
 class Server
@@ -349,8 +350,12 @@ private:
         char buffer[kReadChunk];
         for (;;) {
             const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-            if (n == 0)
-                return false; // gone, a part line with it
+            if (n == 0) {
+                // Done sending (or gone): its whole lines are still answered,
+                // a part line goes with it.
+                c.ended = true;
+                return true;
+            }
             if (n < 0)
                 return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
             c.in.append(buffer, size_t(n));
@@ -415,7 +420,7 @@ private:
                 return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
             c.out.erase(0, size_t(n));
         }
-        return !c.closing;
+        return true;
     }
 
     void loop()
@@ -429,7 +434,7 @@ private:
             fds.push_back({m_listen, POLLIN, 0});
             for (const Client& c : m_clients) {
                 short events = 0;
-                if (c.out.size() < kReadPauseOut && !c.closing)
+                if (c.out.size() < kReadPauseOut && !c.closing && !c.ended)
                     events |= POLLIN;
                 if (!c.out.empty())
                     events |= POLLOUT;
@@ -453,12 +458,19 @@ private:
                     keep[i] = readFrom(c);
                 else if (revents & (POLLHUP | POLLERR | POLLNVAL))
                     keep[i] = false;
-                // Lines held back while answers waited run once they are out.
-                if (keep[i] && !c.in.empty() && c.out.size() < kReadPauseOut)
+                // Answers go out as far as the client takes them; lines held
+                // back while answers waited run once those are out.
+                while (keep[i]) {
+                    if (!c.out.empty())
+                        keep[i] = writeTo(c);
+                    if (!keep[i] || !c.out.empty() || c.closing || c.in.find('\n') == std::string::npos)
+                        break;
                     keep[i] = runLines(c);
-                if (keep[i] && !c.out.empty())
-                    keep[i] = writeTo(c);
-                else if (keep[i] && c.closing)
+                }
+                // Closed once everything due is out: after "quit", or when
+                // the client has ended and no whole line of it is left.
+                if (keep[i] && c.out.empty() &&
+                    (c.closing || (c.ended && c.in.find('\n') == std::string::npos)))
                     keep[i] = false;
             }
             for (size_t i = clientsBefore; i-- > 0;) {
