@@ -14,8 +14,10 @@
 //       "noparentsync" (creates the directory without syncing its parent).
 //   crash_driver read
 //       For each directory named on standard input (one a line), one JSON
-//       line: what the accessor reads there for every key of the plan, and
-//       the number of error lines it wrote.
+//       line: what the accessor reads there for every key of the plan, the
+//       number of error lines it wrote, and whether a next write of each
+//       file then succeeds, keeps what was read and leaves no temporary
+//       file behind ("recovery": empty, or what went wrong).
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
 
@@ -321,23 +323,55 @@ int read()
         }
         const QString dir = QFile::decodeName(name);
         CHmiBackUp::setConfigDirectory(dir);
-        QJsonObject files;
+        auto readAll = [&]() {
+            QJsonObject files;
+            for (const auto& file : keys) {
+                _io_conf_inst_t* inst = nullptr;
+                CHmiBackUp::openConfigFile(&inst, file.first.constData(), defaultsOf(file.first.constData()));
+                QJsonObject values;
+                for (const auto& key : file.second) {
+                    buffer[0] = 0;
+                    const int rc = CHmiBackUp::getStringValue(
+                        inst, key.first.constData(), key.second.constData(), buffer.data(), buffer.size());
+                    values.insert(text(key.first + "/" + key.second),
+                                  rc == 0 ? QJsonValue(text(QByteArray(buffer.data()))) : QJsonValue());
+                }
+                CHmiBackUp::ConfigFileRelease(inst);
+                files.insert(text(file.first), values);
+            }
+            return files;
+        };
         errors = 0;
+        const QJsonObject files = readAll();
+        const int loadErrors = errors;
+        // The next start after the power loss: one write to each file must
+        // succeed, keep everything read, and leave no temporary file behind.
+        QString recovery;
         for (const auto& file : keys) {
             _io_conf_inst_t* inst = nullptr;
             CHmiBackUp::openConfigFile(&inst, file.first.constData(), defaultsOf(file.first.constData()));
-            QJsonObject values;
-            for (const auto& key : file.second) {
-                buffer[0] = 0;
-                const int rc = CHmiBackUp::getStringValue(inst, key.first.constData(), key.second.constData(),
-                                                          buffer.data(), buffer.size());
-                values.insert(text(key.first + "/" + key.second),
-                              rc == 0 ? QJsonValue(text(QByteArray(buffer.data()))) : QJsonValue());
+            CHmiBackUp::setStringValue(inst, "check", "recovered", "1");
+            if (CHmiBackUp::ConfigFileRelease(inst) != 0) {
+                recovery = QStringLiteral("the next write of %1 failed").arg(text(file.first));
+            }
+            inst = nullptr;
+            CHmiBackUp::openConfigFile(&inst, file.first.constData(), defaultsOf(file.first.constData()));
+            buffer[0] = 0;
+            if (CHmiBackUp::getStringValue(inst, "check", "recovered", buffer.data(), buffer.size()) != 0 ||
+                std::strcmp(buffer.data(), "1") != 0) {
+                recovery = QStringLiteral("the next write of %1 is not read back").arg(text(file.first));
             }
             CHmiBackUp::ConfigFileRelease(inst);
-            files.insert(text(file.first), values);
         }
-        printJson({{"dir", dir}, {"files", files}, {"errors", errors}});
+        if (recovery.isEmpty() && readAll() != files) {
+            recovery = QStringLiteral("the next write changed stored values");
+        }
+        const QStringList parts =
+            QDir(dir).entryList({QStringLiteral(".*.part-*")}, QDir::Files | QDir::Hidden | QDir::System);
+        if (recovery.isEmpty() && !parts.isEmpty()) {
+            recovery = QStringLiteral("temporary files left after the next write: %1").arg(parts.join(", "));
+        }
+        printJson({{"dir", dir}, {"files", files}, {"errors", loadErrors}, {"recovery", recovery}});
     }
     hmilog::setCaptureHook({});
     return 0;

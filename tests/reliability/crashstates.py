@@ -20,7 +20,9 @@ POSIX ordering:
 Each state is written out to a directory of its own and loaded with the real
 accessor (crash_driver read), which must answer, for every key, the value of
 the last step whose release had returned (its default before that), or the
-value of the step in flight, with no damage reported.
+value of the step in flight, with no damage reported; then one more write of
+each file, as the next start would make, must succeed, keep what was read and
+leave no temporary file behind.
 
 The driver's first step starts without the configuration directory, so the
 first start is one of the traces (the directory and its parent are made).
@@ -486,6 +488,9 @@ def check(driver, writer, keep=False, verbose=True):
             answer = loaded[key]
             if answer["errors"]:
                 failures.append((crash, "%d error lines while loading" % answer["errors"], key))
+                continue
+            if answer["recovery"]:
+                failures.append((crash, answer["recovery"], key))
                 continue
             for (file, name), values in allowed.items():
                 got = answer["files"][file][name]
