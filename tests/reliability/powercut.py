@@ -8,6 +8,11 @@ be lost.
 
 The number of kills defaults to $POWERCUT_KILLS or 40; the seed to a random
 one. The seed is printed first, so a failing run can be repeated exactly.
+
+    powercut.py --two-consoles --sim build/bin/settings-sim
+
+Two consoles on one configuration directory instead, without kills: no
+update of either may be lost ($POWERCUT_ROUNDS rounds, 60 by default).
 """
 
 import argparse
@@ -437,9 +442,95 @@ def self_test():
     return 0
 
 
+def two_consoles(sim, rounds):
+    """Two consoles on one configuration directory. Console B writes a key of
+    its own in hmi_setting.conf without pause; console A writes another key
+    of that file once per round. After each of A's answers, once B has
+    answered two more writes (so that none of B's writes in flight during A's
+    can still land), A's value must be in the file: a write of B that read the
+    file before A's rename and renamed after it would have taken it away."""
+    conf_dir = tempfile.mkdtemp(prefix="powercut-two-")
+    started = time.monotonic()
+    errors = []
+    done = threading.Condition()
+    progress = {"b": 0, "stop": False, "last": None}
+
+    def hammer():
+        console = Console(sim, conf_dir, subprocess.DEVNULL)
+        try:
+            console.request({"op": "start"})
+            i = 0
+            while True:
+                with done:
+                    if progress["stop"]:
+                        break
+                value = "b %d" % i
+                console.request({"op": "call", "name": "setNaviPOI", "args": [1, value]})
+                i += 1
+                with done:
+                    progress["b"] += 1
+                    progress["last"] = value
+                    done.notify_all()
+            console.request({"op": "quit"})
+        except Exception as error:  # reported below
+            errors.append("b: %s" % error)
+            with done:
+                progress["stop"] = True
+                done.notify_all()
+        finally:
+            console.wait()
+
+    b = threading.Thread(target=hammer)
+    b.start()
+    console = Console(sim, conf_dir, subprocess.DEVNULL)
+    lost = 0
+    try:
+        console.request({"op": "start"})
+        for i in range(rounds):
+            value = "a %d" % i
+            console.request({"op": "call", "name": "setNaviPOI", "args": [0, value]})
+            with done:
+                seen = progress["b"]
+                done.wait_for(lambda: progress["stop"] or progress["b"] >= seen + 2, timeout=120)
+                if progress["stop"]:
+                    break
+            got = (read_files(conf_dir)[SETTING] or {}).get(("setup", "m_naviPOI1"))
+            if got != value:
+                lost += 1
+                if lost <= 3:
+                    errors.append("round %d: m_naviPOI1 = %r, expected %r" % (i, got, value))
+        console.request({"op": "quit"})
+    except Exception as error:  # reported below
+        errors.append("a: %s" % error)
+    finally:
+        console.wait()
+        with done:
+            progress["stop"] = True
+            done.notify_all()
+        b.join()
+    try:
+        got = (read_files(conf_dir)[SETTING] or {}).get(("setup", "m_naviPOI2"))
+        if got != progress["last"]:
+            errors.append("m_naviPOI2 = %r, expected B's last %r" % (got, progress["last"]))
+    except ParseError as error:
+        errors.append(str(error))
+    leftovers = sorted(n for n in os.listdir(conf_dir) if n not in FILES + LOCKS)
+    if leftovers:
+        errors.append("files left beside the configuration: " + ", ".join(leftovers))
+    print("powercut: two consoles, %d writes of A checked beside %d of B, %d of A's lost, %.1f s" %
+          (rounds, progress["b"], lost, time.monotonic() - started))
+    shutil.rmtree(conf_dir, ignore_errors=True)
+    for e in errors:
+        print("FAIL: " + e)
+    return 1 if errors else 0
+
+
 def main():
     if "--self-test" in sys.argv:
         return self_test()
+    if "--two-consoles" in sys.argv:
+        sim = sys.argv[sys.argv.index("--sim") + 1]
+        return two_consoles(sim, int(os.environ.get("POWERCUT_ROUNDS", "60")))
     parser = argparse.ArgumentParser()
     parser.add_argument("--sim", required=True)
     parser.add_argument("--kills", type=int, default=int(os.environ.get("POWERCUT_KILLS", "40")))
