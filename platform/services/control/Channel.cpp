@@ -42,6 +42,7 @@ constexpr size_t kMaxPendingOut = 64u << 20;
 // No more lines of a client are run while this much of its answers waits.
 constexpr size_t kReadPauseOut = 1u << 20;
 constexpr size_t kReadChunk = 64u << 10;
+constexpr int kChunksPerRound = 16;
 constexpr int kSettleTimeoutMs = 20000;
 
 void warn(const std::string& text)
@@ -348,7 +349,9 @@ private:
     bool readFrom(Client& c)
     {
         char buffer[kReadChunk];
-        for (;;) {
+        // A bounded share per round, so that one fast sender does not keep
+        // the others waiting; what is left is read in the next round.
+        for (int chunk = 0; chunk < kChunksPerRound; ++chunk) {
             const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
             if (n == 0) {
                 // Done sending (or gone): its whole lines are still answered,
@@ -364,6 +367,7 @@ private:
             if (c.out.size() >= kReadPauseOut || c.closing)
                 return true;
         }
+        return true;
     }
 
     bool runLines(Client& c)
