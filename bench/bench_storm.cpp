@@ -12,7 +12,7 @@
 //
 //   bench_storm plugin RATE SECONDS --no-page   the same with a window that
 //       binds nothing of the controller (for the breakdown)
-//   bench_storm profile 1               the plug-in's side of the storm, each
+//   bench_storm profile 1 [--no-page]              the plug-in's side of the storm, each
 //       kind and payload variant on its own: the GUI thread's time per event,
 //       the most expensive first
 //
@@ -125,8 +125,11 @@ int main(int argc, char** argv)
     const bool floor = std::strcmp(argv[1], "floor") == 0;
     const bool profile = std::strcmp(argv[1], "profile") == 0;
     const double rate = std::atof(argv[2]);
-    const double seconds = argc > 3 ? std::atof(argv[3]) : 10.0;
-    const bool noPage = argc > 4 && std::strcmp(argv[4], "--no-page") == 0;
+    const double seconds = argc > 3 && argv[3][0] != '-' ? std::atof(argv[3]) : 10.0;
+    bool noPage = false;
+    for (int i = 3; i < argc; ++i) {
+        noPage = noPage || std::strcmp(argv[i], "--no-page") == 0;
+    }
     if (rate <= 0 || seconds <= 0) {
         std::fprintf(stderr, "bench_storm: RATE and SECONDS must be positive\n");
         return 2;

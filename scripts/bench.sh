@@ -9,16 +9,13 @@
 #   BENCH_NO_CALLGRIND=1 scripts/bench.sh   without the instruction counts
 #   BENCH_NO_STORM=1 scripts/bench.sh       without the storms
 #   BENCH_OUT=DIR scripts/bench.sh          keeps the raw results in DIR
+#   BENCH_OUT=DIR BENCH_REPORT_ONLY=1 scripts/bench.sh   prints the table of a kept run again
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/deps.sh
 build=${BENCH_BUILD_DIR:-$root/build-bench}
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSETTINGS_SANITIZE=OFF \
-    -DSETTINGS_BUILD_TESTS=OFF -DSETTINGS_BUILD_SIM=ON -DSETTINGS_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target bench_settings settings-sim bench_storm bench_frame_floor >/dev/null
 
 # BENCH_OUT=DIR keeps the raw results there.
 if [ -n "${BENCH_OUT:-}" ]; then
@@ -29,6 +26,15 @@ else
     trap 'rm -rf "$out"' EXIT
 fi
 bench="$build/bin/bench_settings"
+
+if [ -z "${BENCH_REPORT_ONLY:-}" ]; then
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSETTINGS_SANITIZE=OFF \
+    -DSETTINGS_BUILD_TESTS=OFF -DSETTINGS_BUILD_SIM=ON -DSETTINGS_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target bench_settings settings-sim bench_storm bench_frame_floor >/dev/null
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
+echo "machine: $(nproc --all) CPUs, $cpu; load average at the start $(cut -d' ' -f1-3 /proc/loadavg)" \
+    >"$out/machine.txt"
 
 echo "wall time ..." >&2
 "$bench" --benchmark_out="$out/wall.json" --benchmark_out_format=json >"$out/wall.txt" 2>&1 || {
@@ -55,9 +61,10 @@ if [ -z "${BENCH_NO_STORM:-}" ]; then
         done
     done
 fi
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/machine.txt"
+fi
 
-cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
-echo "machine: $(nproc --all) CPUs ($(nproc) used for building), $cpu; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+cat "$out/machine.txt"
 echo
 python3 - "$out/wall.json" "$out/ir.txt" "$out/storm.txt" <<'PY'
 import json, sys
@@ -80,7 +87,7 @@ for line in open(sys.argv[2]):
     parts = line.split()
     if len(parts) == 4:
         guard[parts[0]] = (float(parts[1]), float(parts[2]), float(parts[3]))
-ir_rows = {"event/lock18": ("event_lock18", 0), "event/sound": ("event_sound", 0),
+ir_rows = {"event/lock18": ("event_lock18", 0), "event/sound": ("event_sound", 0), "event/mix": ("event_mix", 0),
            "floor/queued_relay": ("event_lock18", 1), "floor/queued_relay_x2": ("event_lock18_shape", 1),
            "floor/queued_relay_2int": ("event_sound_shape", 1), "setter/changed": ("setter_changed", 0),
            "setter/unchanged": ("setter_unchanged", 0), "floor/durable_write": ("setter_changed", 1),
@@ -101,6 +108,7 @@ def n(x):
 rows = [
     ("service event 18 -> NOTIFY (per event, burst 100000)", "event/lock18", "floor/queued_relay", 1.5),
     ("sound confirmation -> NOTIFY (per event, burst 100000)", "event/sound", "floor/queued_relay", 1.5),
+    ("the storm's mix of every callback (per event, 100000)", "event/mix", "floor/queued_relay", None),
     ("  event 18 beside its structural floor (two relayed queued signals per event)", "event/lock18",
      "floor/queued_relay_x2", 1.5),
     ("  sound beside its structural floor (queued signal with two int arguments)", "event/sound",
