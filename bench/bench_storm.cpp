@@ -18,7 +18,7 @@
 //
 // Prints one JSON object: the lateness of the timer's ticks during the storm
 // (median, p99, worst, in microseconds), the events sent, the resident memory
-// before, at the highest and after, and how long the GUI thread took after
+// before, half-way through, at the highest and after, and how long the GUI thread took after
 // the storm to work off what was still queued.
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -288,6 +288,8 @@ int main(int argc, char** argv)
 
     long rssBefore = 0;
     std::atomic<long> rssMax{0};
+    std::atomic<long> rssHalf{0}; // half-way through the storm
+    std::vector<long> rssSeries;  // pacing thread only, until it is joined
     std::atomic<long long> sent{0};
     std::atomic<bool> paced{false};
     std::thread pacer;
@@ -339,7 +341,14 @@ int main(int argc, char** argv)
                     for (const Service s : kServices) {
                         (void)simsvc::takeCalls(s);
                     }
-                    rssMax = std::max(rssMax.load(), vmRssKiB());
+                    const long rss = vmRssKiB();
+                    rssMax = std::max(rssMax.load(), rss);
+                    if (rssHalf.load() == 0 && Clock::now() - t0 >= (end - t0) / 2) {
+                        rssHalf = rss;
+                    }
+                    if (Clock::now() - t0 >= std::chrono::seconds(rssSeries.size() + 1)) {
+                        rssSeries.push_back(rss); // one a second, read after the pacer ended
+                    }
                 }
             }
             paced = true;
@@ -391,13 +400,18 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         _exit(1);
     }
+    std::string series;
+    for (const long r : rssSeries) {
+        series += (series.empty() ? "" : ", ") + std::to_string(r);
+    }
     std::printf("{\"mode\": \"%s\", \"rate\": %.0f, \"seconds\": %.1f, \"events\": %lld, \"ticks\": %zu, "
                 "\"median_us\": %.0f, \"p99_us\": %.0f, \"worst_us\": %.0f, \"rss_before_kib\": %ld, "
-                "\"rss_max_kib\": %ld, \"rss_after_kib\": %ld, \"drain_ms\": %.1f}\n",
+                "\"rss_half_kib\": %ld, \"rss_max_kib\": %ld, \"rss_after_kib\": %ld, \"drain_ms\": %.1f, "
+                "\"rss_each_second_kib\": [%s]}\n",
                 floor ? "floor" : "plugin", rate, seconds, sent.load(), lateness.size(),
                 percentile(lateness, 0.5), percentile(lateness, 0.99),
                 lateness.empty() ? 0.0 : *std::max_element(lateness.begin(), lateness.end()), rssBefore,
-                std::max(rssMax.load(), rssAfter), rssAfter, drainMs);
+                rssHalf.load(), std::max(rssMax.load(), rssAfter), rssAfter, drainMs, series.c_str());
     std::fflush(stdout);
     // The figures are taken; the plug-in's teardown is not part of them.
     _exit(0);

@@ -189,13 +189,17 @@ for rate in (1000, 10000, 100000):
         title = ("timer lateness, storm of %d events/s: %s" % (rate, what) if key == "median_us"
                  else "  %s" % what)
         table.append([title, ms(p[key]), ms(f[key]), "%.3fx" % r, goal, met, "-", "-", "-"])
-    grow = (p["rss_after_kib"] - p["rss_before_kib"]) / 1024.0
-    table.append(["  resident memory: before, growth to the end (highest)",
-                  "%.1f MiB +%.2f (+%.2f)" % (p["rss_before_kib"] / 1024.0, grow,
-                                             (p["rss_max_kib"] - p["rss_before_kib"]) / 1024.0),
-                  "%.1f MiB +%.2f" % (f["rss_before_kib"] / 1024.0,
-                                      (f["rss_after_kib"] - f["rss_before_kib"]) / 1024.0),
-                  "-", "flat", "yes" if grow <= 4 else "NO", "-", "-", "-"])
+    def mem(x):
+        # after the first second of the storm: its value, the range of the others, the end
+        each = x.get("rss_each_second_kib") or [x["rss_before_kib"]]
+        first, rest = each[0], each[1:] or each
+        return (first, min(rest), max(rest), x["rss_after_kib"],
+                "%.1f, %.1f..%.1f, %.1f MiB" % (first / 1024.0, min(rest) / 1024.0, max(rest) / 1024.0,
+                                               x["rss_after_kib"] / 1024.0))
+    pm, fm = mem(p), mem(f)
+    grow = (pm[3] - pm[0]) / 1024.0
+    table.append(["  resident memory: 1st second, 2nd.. (range), end", pm[4], fm[4], "-",
+                  "end - 1st <= 2 MiB", "yes" if grow <= 2 else "NO", "-", "-", "-"])
     table.append(["  events sent; queue worked off after the storm in", "%d; %.1f ms" % (p["events"], p["drain_ms"]),
                   "%d; %.1f ms" % (f["events"], f["drain_ms"]), "-", "-", "-", "-", "-", "-"])
 
