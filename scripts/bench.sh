@@ -5,7 +5,7 @@
 # service storms, and prints one table. Run by hand; the CI runs the guard
 # (scripts/perf.sh) only.
 #
-#   scripts/bench.sh            the whole run (about five minutes)
+#   scripts/bench.sh            the whole run (about six minutes)
 #   BENCH_NO_CALLGRIND=1 scripts/bench.sh   without the instruction counts
 #   BENCH_NO_STORM=1 scripts/bench.sh       without the storms
 #   BENCH_OUT=DIR scripts/bench.sh          keeps the raw results in DIR
