@@ -2,6 +2,7 @@
 // the navigation/GPS time.
 #include <cstring>
 
+#include "../Calendar.h"
 #include "../IntMath.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
@@ -41,11 +42,6 @@ void sendTime(app_common_handle_t handle, const hmi_set_time_t& record, int sour
 int digit(char c)
 {
     return (c >= '0' && c <= '9') ? c - '0' : 0;
-}
-
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 } // namespace
@@ -233,51 +229,7 @@ void CSettingLib::notifyAppCommonNAVITimeCallBack(app_comm_gps_date_time_t* gps_
     hour += 8;
     if (hour > 23) {
         hour %= 24;
-        switch (month) {
-        case 1:
-        case 3:
-        case 5:
-        case 7:
-        case 8:
-        case 10:
-            if (day > 30) {
-                day = 1;
-                ++month;
-            } else {
-                ++day;
-            }
-            break;
-        case 4:
-        case 6:
-        case 9:
-        case 11:
-            if (day > 29) {
-                day = 1;
-                ++month;
-            } else {
-                ++day;
-            }
-            break;
-        case 2:
-            if (day == 29 || (day == 28 && !isLeapYear(year))) {
-                day = 1;
-                month = 3;
-            } else {
-                ++day;
-            }
-            break;
-        case 12:
-            if (day > 30) {
-                day = 1;
-                month = 1;
-                ++year;
-            } else {
-                ++day;
-            }
-            break;
-        default:
-            break;
-        }
+        calendar::nextDay(year, month, day);
     }
 
     if (gpsResult == 1) {

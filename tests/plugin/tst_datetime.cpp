@@ -165,6 +165,20 @@ private slots:
             << gpsRecord("200000", "150121", 0) << ints({2021, 1, 16, 4, 0, 0, 1}) << true;
         QTest::newRow("month 13: date unchanged")
             << gpsRecord("200000", "151321", 0) << ints({2021, 13, 15, 4, 0, 0, 1}) << true;
+        // Dates that do not exist: past the month's end goes to the 1st of the
+        // next month, except in February, where a day after the 29th counts on.
+        QTest::newRow("31 April rolls to 1 May")
+            << gpsRecord("170000", "310419", 0) << ints({2019, 5, 1, 1, 0, 0, 1}) << true;
+        QTest::newRow("day 45 rolls to 1 Feb")
+            << gpsRecord("170000", "450121", 0) << ints({2021, 2, 1, 1, 0, 0, 1}) << true;
+        QTest::newRow("29 Feb of a common year rolls")
+            << gpsRecord("170000", "290223", 0) << ints({2023, 3, 1, 1, 0, 0, 1}) << true;
+        QTest::newRow("30 Feb counts on")
+            << gpsRecord("170000", "300224", 0) << ints({2024, 2, 31, 1, 0, 0, 1}) << true;
+        QTest::newRow("day 0 counts on")
+            << gpsRecord("170000", "000121", 0) << ints({2021, 1, 1, 1, 0, 0, 1}) << true;
+        QTest::newRow("month 0: date unchanged")
+            << gpsRecord("170000", "310021", 0) << ints({2021, 0, 31, 1, 0, 0, 1}) << true;
         QTest::newRow("non-digits count as 0")
             << gpsRecord("1a:b30", "3x12?9", 0) << ints({2009, 12, 30, 18, 0, 30, 1}) << true;
         QTest::newRow("invalid status 1")
