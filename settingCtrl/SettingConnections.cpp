@@ -29,7 +29,8 @@ enum class End
 constexpr Qt::ConnectionType Auto = Qt::AutoConnection;
 constexpr Qt::ConnectionType Queued = Qt::QueuedConnection;
 
-// A connection made with the member-function form of connect.
+// A connection made with the member-function form of connect: a misspelt
+// signal or slot, or one whose arguments do not fit, fails to compile.
 using Typed = QMetaObject::Connection (*)(QObject* sender, QObject* receiver, Qt::ConnectionType type);
 
 template <class T> struct ClassOf;
@@ -47,144 +48,174 @@ QMetaObject::Connection typed(QObject* sender, QObject* receiver, Qt::Connection
                             type);
 }
 
+// One connection: its number, its two ends, the connection type and the
+// typed connect. A row whose member is a controller signal relays the
+// sender's signal to QML.
 struct Row
 {
     int number;
     End sender;
-    const char* signal; // SIGNAL(...), or null for a typed row
     End receiver;
-    const char* member; // SLOT(...) or SIGNAL(...) for a relay, or null for a typed row
     Qt::ConnectionType type;
-    Typed connectTyped = nullptr; // the worker's rows: checked when the plug-in is compiled
+    Typed connect;
 };
 
 // clang-format off
-const Row kRows[] = {
-    {1, End::SleepOutTimer, SIGNAL(timeout()), End::Controller, SLOT(slot_pSleepOutComp()), Auto},
-    {2, End::Bridge, SIGNAL(settinglib_processFinish(int,int)), End::Controller, SLOT(slot_appsound_processResult(int,int)), Auto},
-    {3, End::Bridge, SIGNAL(canStatusChanged(int)), End::Controller, SLOT(canState(int)), Auto},
-    {4, End::Bridge, SIGNAL(seatmemoryswitchChangede(int,int)), End::Controller, SLOT(slot_seatMemorySwitchEvent(int,int)), Auto},
-    {5, End::Bridge, SIGNAL(easyentryChanged()), End::Controller, SIGNAL(easyentryChanged()), Auto},
-    {6, End::Bridge, SIGNAL(memorymodeChanged()), End::Controller, SIGNAL(memorymodeChanged()), Auto},
-    {7, End::Bridge, SIGNAL(followMeHomeChanged()), End::Controller, SIGNAL(followMeHomeTChanged()), Auto},
-    {8, End::Bridge, SIGNAL(welcomeLightChanged()), End::Controller, SIGNAL(welcomeLightChanged()), Auto},
-    {9, End::Bridge, SIGNAL(wifiClientStateChanged(int)), End::Controller, SLOT(wifiClientStateEvent(int)), Auto},
-    {10, End::Bridge, SIGNAL(apListChangedSuccess(station_info_t*)), End::Controller, SLOT(slot_apListChangedSuccess(station_info_t*)), Auto},
-    {11, End::Bridge, SIGNAL(apListClear()), End::Controller, SLOT(slot_apListClear()), Auto},
-    {12, End::Bridge, SIGNAL(currConnWifiInfoChanged(wpa_bss_info_t)), End::Controller, SLOT(wifiClientConnEvent(wpa_bss_info_t)), Auto},
-    {13, End::Bridge, SIGNAL(currConnWifiLevelChanged(int)), End::Controller, SLOT(wifiClientConnLevelEvent(int)), Auto},
-    {14, End::Bridge, SIGNAL(reqWifiListChangedOK()), End::Controller, SIGNAL(reqWifiListChangedOK()), Auto},
-    {15, End::Bridge, SIGNAL(bsdChanged()), End::Controller, SIGNAL(bsdChanged()), Auto},
-    {16, End::Bridge, SIGNAL(bsdTimeout()), End::Controller, SIGNAL(bsdTimeout()), Auto},
-    {17, End::Bridge, SIGNAL(lineDiagChanged(int,int)), End::Controller, SLOT(lineDiagVent(int,int)), Auto},
-    {18, End::Bridge, SIGNAL(vehicleBrightnessChanged(int,int)), End::Controller, SLOT(vehicleBrightnessState(int,int)), Auto},
-    {19, End::Bridge, SIGNAL(ipcBrightnessChanged(int,int)), End::Controller, SLOT(ipcBrightnessState(int,int)), Auto},
-    {20, End::Bridge, SIGNAL(hudBrightnessChanged(int,int)), End::Controller, SLOT(hudBrightnessState(int,int)), Auto},
-    {21, End::Bridge, SIGNAL(dayNightStatusChanged(int)), End::Controller, SLOT(dayNightState(int)), Auto},
-    {22, End::Bridge, SIGNAL(mhuBrightnessChanged()), End::Controller, SIGNAL(mhuBrightnessChanged()), Auto},
-    {23, End::Bridge, SIGNAL(mhuSetBrightnessChanged(int)), End::Controller, SLOT(mhuSetBrightnessState(int)), Auto},
-    {24, End::Bridge, SIGNAL(mhuGetBrightnessChanged(int)), End::Controller, SLOT(mhuGetBrightnessState(int)), Auto},
-    {25, End::Bridge, SIGNAL(hudAngleChanged(int)), End::Controller, SLOT(hudAngleState(int)), Auto},
-    {26, End::Bridge, SIGNAL(systimeChanged()), End::Controller, SLOT(systimeVent()), Auto},
-    {27, End::Bridge, SIGNAL(speedChanged()), End::Controller, SIGNAL(speedChanged()), Auto},
-    {28, End::Bridge, SIGNAL(ipcDateTimeError()), End::Controller, SLOT(ipcDateTimeErrorEvent()), Auto},
-    {29, End::Bridge, SIGNAL(ebaChanged(int)), End::Controller, SLOT(ebaStatusEvent(int)), Auto},
-    {30, End::Bridge, SIGNAL(ebaTimeout()), End::Controller, SIGNAL(ebaTimeout()), Auto},
-    {31, End::Bridge, SIGNAL(fcwChanged(int)), End::Controller, SLOT(fcwStatusEvent(int)), Auto},
-    {32, End::Bridge, SIGNAL(fcwLevelChanged(int)), End::Controller, SLOT(fcwLevelEvent(int)), Auto},
-    {33, End::Bridge, SIGNAL(appnetInfoChanged(int,app_net_response_data*)), End::Controller, SLOT(appnetInfoEvent(int,app_net_response_data*)), Auto},
-    {34, End::Bridge, SIGNAL(receiveSuccess()), End::Controller, SIGNAL(receiveChanged()), Auto},
-    {35, End::Bridge, SIGNAL(fksChanged()), End::Controller, SIGNAL(eTGChanged()), Auto},
-    {36, End::Bridge, SIGNAL(wifiAPSSIDSetFailed()), End::Controller, SIGNAL(wifiAPSSIDSetFailed()), Auto},
-    {37, End::Bridge, SIGNAL(wifiAPPasswdSetFailed()), End::Controller, SIGNAL(wifiAPPasswdSetFailed()), Auto},
-    {38, End::Bridge, SIGNAL(wifiConnectNG()), End::Controller, SIGNAL(wifiConnectNGByErrorKey()), Auto},
-    {39, End::Bridge, SIGNAL(wifiConnectNGByErrorKey()), End::Controller, SIGNAL(wifiConnectNGByErrorKey()), Auto},
-    {40, End::Bridge, SIGNAL(audioResetChanged(int)), End::Controller, SLOT(audioResetEvent(int)), Auto},
-    {41, End::Bridge, SIGNAL(radioResetChanged(int)), End::Controller, SLOT(radioResetEvent(int)), Auto},
-    {42, End::Bridge, SIGNAL(resetFactoryFailed()), End::Controller, SIGNAL(resetFactoryFailed()), Auto},
-    {43, End::Bridge, SIGNAL(setRegisteCallbackFinish()), End::Controller, SIGNAL(setRegisteCallbackFinish()), Auto},
-    {44, End::Bridge, SIGNAL(currentTimeChanged(hmi_set_time_t*)), End::Controller, SLOT(currentTimeEvent(hmi_set_time_t*)), Auto},
-    {45, End::Bridge, SIGNAL(disableWifiFlagChanged(int,int)), End::Controller, SLOT(disableWifiFlagEvent(int,int)), Auto},
-    {46, End::Bridge, SIGNAL(gpsTimeDateChanged(int,int,int,int,int,int,int)), End::Controller, SIGNAL(gpsTimeDateChanged(int,int,int,int,int,int,int)), Auto},
-    {47, End::ConnSSIDTimer, SIGNAL(timeout()), End::Controller, SLOT(getConnSSIDSlot()), Auto},
-    {48, End::BackgroundTimer, SIGNAL(timeout()), End::Controller, SLOT(getBackgroundSlot()), Auto},
-    {49, End::Bridge, SIGNAL(canEnterNaviStart()), End::Controller, SIGNAL(canEnterNaviStart()), Auto},
-    {50, End::Bridge, SIGNAL(socHIghTemp()), End::Controller, SLOT(socHIghTempSlot()), Auto},
-    {51, End::UsmTimer, SIGNAL(timeout()), End::Controller, SLOT(usmTimer()), Auto},
-    {52, End::Bridge, SIGNAL(doorChanged()), End::Controller, SIGNAL(doorChanged()), Auto},
-    {53, End::Bridge, SIGNAL(hornChanged()), End::Controller, SIGNAL(hornChanged()), Auto},
-    {54, End::Bridge, SIGNAL(autoUnlockChanged()), End::Controller, SIGNAL(autoUnlockChanged()), Auto},
-    {55, End::Bridge, SIGNAL(autoRelockChanged()), End::Controller, SIGNAL(autoRelockChanged()), Auto},
-    {56, End::Bridge, SIGNAL(speedAutoLockChanged()), End::Controller, SIGNAL(speedAutoLockChanged()), Auto},
-    {57, End::Bridge, SIGNAL(remoteLockChanged(int)), End::Controller, SLOT(remoteLockChangedEvent(int)), Auto},
-    {58, End::Bridge, SIGNAL(wirelessChargChanged(int)), End::Controller, SLOT(wirelessChargEvent(int)), Auto},
-    {59, End::Bridge, SIGNAL(ambientChanged()), End::Controller, SIGNAL(ambientChanged()), Auto},
-    {60, End::Bridge, SIGNAL(msdChanged()), End::Controller, SIGNAL(smsChanged()), Auto},
-    {61, End::Bridge, SIGNAL(lineDiagReqInfo(int)), End::Controller, SIGNAL(lineDiagReqInfo(int)), Auto},
-    {62, End::Bridge, SIGNAL(lineDiagiphoneactiveInfo(int,app_comm_line_diag_t)), End::Controller, SIGNAL(lineDiagiphoneactivedInfo(int,app_comm_line_diag_t)), Auto},
-    {63, End::Bridge, SIGNAL(lineDiagandroidactiveInfo(int,app_comm_line_diag_t)), End::Controller, SIGNAL(lineDiagandriodactiveInfo(int,app_comm_line_diag_t)), Auto},
-    {64, End::Bridge, SIGNAL(lineDiagReqMACInfo(int,app_comm_line_diag_t)), End::Controller, SIGNAL(lineDiagReqMACInfo(int,app_comm_line_diag_t)), Auto},
-    {65, End::Bridge, SIGNAL(lineDiagReqDialInfo(int,app_comm_line_diag_t)), End::Controller, SIGNAL(lineDiagReqDialInfo(int,app_comm_line_diag_t)), Auto},
-    {66, End::Bridge, SIGNAL(lineDiagReqDisplayInfo(int,app_comm_line_diag_t)), End::Controller, SIGNAL(lineDiagReqDisplayInfo(int,app_comm_line_diag_t)), Auto},
-    {67, End::Bridge, SIGNAL(lineDiagReqDisplayInfo(int,app_comm_line_diag_t)), End::Controller, SLOT(lineMcuTempCheck(int,app_comm_line_diag_t)), Auto},
-    {68, End::Bridge, SIGNAL(lineDiagFactOpen()), End::Controller, SLOT(lineDiagFactOpenEvent()), Auto},
-    {69, End::Bridge, SIGNAL(lineDiagFactClose()), End::Controller, SLOT(lineDiagFactCloseEvent()), Auto},
-    {70, End::Bridge, SIGNAL(lineDiagCarChangedInfo(int,app_comm_line_diag_t)), End::Controller, SIGNAL(lineDiagCarChangedInfo(int,app_comm_line_diag_t)), Auto},
-    {71, End::Bridge, SIGNAL(lineDiagSearchwifiInfo(int,app_comm_line_diag_t)), End::Controller, SIGNAL(lineDiagSearchwifiInfo(int,app_comm_line_diag_t)), Auto},
-    {72, End::Bridge, SIGNAL(lineDiagPSWConectWifiInfo(int,app_comm_line_diag_t)), End::Controller, SIGNAL(lineDiagPSWConectWifiInfo(int,app_comm_line_diag_t)), Auto},
-    {73, End::Bridge, SIGNAL(screenOutPutChanged(int)), End::Controller, SLOT(screenOutPutEvent(int)), Auto},
-    {74, End::Bridge, SIGNAL(screenOutPutQuitChanged()), End::Controller, SLOT(screenOutPutQuitChangedEvent()), Auto},
-    {75, End::Bridge, SIGNAL(didsGetOutPutChanged()), End::Controller, SLOT(didsGetOutPutEvent()), Auto},
-    {76, End::Bridge, SIGNAL(remoteFromGetChanged(app_comm_remote_setting_sts_info_t)), End::Controller, SLOT(remoteFromGetChangedEvent(app_comm_remote_setting_sts_info_t)), Auto},
-    {77, End::Bridge, SIGNAL(remoteFromCallBackChanged(hmi_remote_t*)), End::Controller, SLOT(remoteFromCallBackChangedEvent(hmi_remote_t*)), Auto},
-    {78, End::Bridge, SIGNAL(stop_brightnesstimerchanged()), End::Controller, SLOT(slot_stopbrightnesstimerchanged()), Auto},
-    {79, End::Bridge, SIGNAL(gpsyeartime()), End::Controller, SIGNAL(gpsyeartime()), Auto},
-    {80, End::Bridge, SIGNAL(gpsmouthtime()), End::Controller, SIGNAL(gpsmouthtime()), Auto},
-    {81, End::Bridge, SIGNAL(gpsdaytime()), End::Controller, SIGNAL(gpsdaytime()), Auto},
-    {82, End::Bridge, SIGNAL(gpsthourime()), End::Controller, SIGNAL(gpsthourime()), Auto},
-    {83, End::Bridge, SIGNAL(gpstminime()), End::Controller, SIGNAL(gpstminime()), Auto},
-    {84, End::Bridge, SIGNAL(gpstsecime()), End::Controller, SIGNAL(gpstsecime()), Auto},
-    {85, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getWifiSwitch, &CSettingWifiCtrl::slot_getWifiSwitchState>},
-    {86, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setWifiSwitch, &CSettingWifiCtrl::slot_setWifiSwitchState>},
-    {87, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getWifiListSignal, &CSettingWifiCtrl::slot_getWifiList>},
-    {88, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::reqConnWifiSignal, &CSettingWifiCtrl::slot_reqConnWifi>},
-    {89, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::reqDisConnWifiSignal, &CSettingWifiCtrl::slot_reqDisConnWifi>},
-    {90, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::requestHandSetSingal, &CSettingWifiCtrl::slot_requestHandSet>},
-    {91, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getCurrConnWifiInfoSingal, &CSettingWifiCtrl::slot_getCurrConnWifiInfo>},
-    {92, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getConnWifiLevelSignal, &CSettingWifiCtrl::slot_getCurrConnWifiLevel>},
-    {93, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getAPSwitch, &CSettingWifiCtrl::slot_getAPSwitchState>},
-    {94, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setAPSwitch, &CSettingWifiCtrl::slot_setAPSwitchState>},
-    {95, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getAPListSignal, &CSettingWifiCtrl::slot_getAPiList>},
-    {96, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setWifiAPSSIDSingal, &CSettingWifiCtrl::slot_setWifiAPSSID>},
-    {97, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getWifiAPSSIDSingal, &CSettingWifiCtrl::slot_getWifiAPSSID>},
-    {98, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setWifiAPPasswdSingal, &CSettingWifiCtrl::slot_setWifiAPPasswd>},
-    {99, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getWifiAPPasswdSingal, &CSettingWifiCtrl::slot_WifiAPPasswd>},
-    {100, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getConnSSID, &CSettingWifiCtrl::slot_getConnSSID>},
-    {101, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getConnBSSID, &CSettingWifiCtrl::slot_getConnSSID>},
-    {102, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::getInternetDNSSignal, &CSettingWifiCtrl::slot_getInternetDNS>},
-    {103, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::setInternetDNSSignal, &CSettingWifiCtrl::slot_setInternetDNS>},
-    {104, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::reqWifiListChangedOK, &CSettingWifiCtrl::slot_reqWifiListChangedOK>},
-    {105, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::wifiSwitchChanged, &CSettingCtrl::slot_wifiSwitchChanged>},
-    {106, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::wifiListChanged, &CSettingCtrl::slot_wifiListChanged>},
-    {107, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::apSwitchChanged, &CSettingCtrl::slot_apSwitchChanged>},
-    {108, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::apListChanged, &CSettingCtrl::slot_apListChanged>},
-    {109, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::apSSIDChanged, &CSettingCtrl::slot_apSSIDChanged>},
-    {110, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::aPPasswdChanged, &CSettingCtrl::slot_wifiAPPasswdChanged>},
-    {111, End::Worker, nullptr, End::Controller, nullptr, Queued, &typed<&CSettingWifiCtrl::internetDNSChanged, &CSettingCtrl::internetDNSChanged>},
-    {112, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::disableWifiSignal, &CSettingWifiCtrl::slot_disableWifi>},
-    {113, End::Controller, nullptr, End::Worker, nullptr, Queued, &typed<&CSettingCtrl::recoveryWifiSignal, &CSettingWifiCtrl::slot_recoveryWifi>},
-    {114, End::Bridge, SIGNAL(currConnWifiSSIDChanged(QString,QString)), End::Controller, SLOT(wifiClientConnSSIDEvent(QString)), Auto},
+constexpr Row kRows[] = {
+    {1, End::SleepOutTimer, End::Controller, Auto, &typed<&QTimer::timeout, &CSettingCtrl::slot_pSleepOutComp>},
+    {2, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::settinglib_processFinish, &CSettingCtrl::slot_appsound_processResult>},
+    {3, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::canStatusChanged, &CSettingCtrl::canState>},
+    {4, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::seatmemoryswitchChangede, &CSettingCtrl::slot_seatMemorySwitchEvent>},
+    {5, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::easyentryChanged, &CSettingCtrl::easyentryChanged>},
+    {6, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::memorymodeChanged, &CSettingCtrl::memorymodeChanged>},
+    {7, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::followMeHomeChanged, &CSettingCtrl::followMeHomeTChanged>},
+    {8, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::welcomeLightChanged, &CSettingCtrl::welcomeLightChanged>},
+    {9, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::wifiClientStateChanged, &CSettingCtrl::wifiClientStateEvent>},
+    {10, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::apListChangedSuccess, &CSettingCtrl::slot_apListChangedSuccess>},
+    {11, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::apListClear, &CSettingCtrl::slot_apListClear>},
+    {12, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::currConnWifiInfoChanged, &CSettingCtrl::wifiClientConnEvent>},
+    {13, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::currConnWifiLevelChanged, &CSettingCtrl::wifiClientConnLevelEvent>},
+    {14, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::reqWifiListChangedOK, &CSettingCtrl::reqWifiListChangedOK>},
+    {15, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::bsdChanged, &CSettingCtrl::bsdChanged>},
+    {16, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::bsdTimeout, &CSettingCtrl::bsdTimeout>},
+    {17, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagChanged, &CSettingCtrl::lineDiagVent>},
+    {18, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::vehicleBrightnessChanged, &CSettingCtrl::vehicleBrightnessState>},
+    {19, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::ipcBrightnessChanged, &CSettingCtrl::ipcBrightnessState>},
+    {20, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::hudBrightnessChanged, &CSettingCtrl::hudBrightnessState>},
+    {21, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::dayNightStatusChanged, &CSettingCtrl::dayNightState>},
+    {22, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::mhuBrightnessChanged, &CSettingCtrl::mhuBrightnessChanged>},
+    {23, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::mhuSetBrightnessChanged, &CSettingCtrl::mhuSetBrightnessState>},
+    {24, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::mhuGetBrightnessChanged, &CSettingCtrl::mhuGetBrightnessState>},
+    {25, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::hudAngleChanged, &CSettingCtrl::hudAngleState>},
+    {26, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::systimeChanged, &CSettingCtrl::systimeVent>},
+    {27, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::speedChanged, &CSettingCtrl::speedChanged>},
+    {28, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::ipcDateTimeError, &CSettingCtrl::ipcDateTimeErrorEvent>},
+    {29, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::ebaChanged, &CSettingCtrl::ebaStatusEvent>},
+    {30, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::ebaTimeout, &CSettingCtrl::ebaTimeout>},
+    {31, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::fcwChanged, &CSettingCtrl::fcwStatusEvent>},
+    {32, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::fcwLevelChanged, &CSettingCtrl::fcwLevelEvent>},
+    {33, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::appnetInfoChanged, &CSettingCtrl::appnetInfoEvent>},
+    {34, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::receiveSuccess, &CSettingCtrl::receiveChanged>},
+    {35, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::fksChanged, &CSettingCtrl::eTGChanged>},
+    {36, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::wifiAPSSIDSetFailed, &CSettingCtrl::wifiAPSSIDSetFailed>},
+    {37, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::wifiAPPasswdSetFailed, &CSettingCtrl::wifiAPPasswdSetFailed>},
+    {38, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::wifiConnectNG, &CSettingCtrl::wifiConnectNGByErrorKey>},
+    {39, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::wifiConnectNGByErrorKey, &CSettingCtrl::wifiConnectNGByErrorKey>},
+    {40, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::audioResetChanged, &CSettingCtrl::audioResetEvent>},
+    {41, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::radioResetChanged, &CSettingCtrl::radioResetEvent>},
+    {42, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::resetFactoryFailed, &CSettingCtrl::resetFactoryFailed>},
+    {43, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::setRegisteCallbackFinish, &CSettingCtrl::setRegisteCallbackFinish>},
+    {44, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::currentTimeChanged, &CSettingCtrl::currentTimeEvent>},
+    {45, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::disableWifiFlagChanged, &CSettingCtrl::disableWifiFlagEvent>},
+    {46, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::gpsTimeDateChanged, &CSettingCtrl::gpsTimeDateChanged>},
+    {47, End::ConnSSIDTimer, End::Controller, Auto, &typed<&QTimer::timeout, &CSettingCtrl::getConnSSIDSlot>},
+    {48, End::BackgroundTimer, End::Controller, Auto, &typed<&QTimer::timeout, &CSettingCtrl::getBackgroundSlot>},
+    {49, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::canEnterNaviStart, &CSettingCtrl::canEnterNaviStart>},
+    {50, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::socHIghTemp, &CSettingCtrl::socHIghTempSlot>},
+    {51, End::UsmTimer, End::Controller, Auto, &typed<&QTimer::timeout, &CSettingCtrl::usmTimer>},
+    {52, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::doorChanged, &CSettingCtrl::doorChanged>},
+    {53, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::hornChanged, &CSettingCtrl::hornChanged>},
+    {54, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::autoUnlockChanged, &CSettingCtrl::autoUnlockChanged>},
+    {55, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::autoRelockChanged, &CSettingCtrl::autoRelockChanged>},
+    {56, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::speedAutoLockChanged, &CSettingCtrl::speedAutoLockChanged>},
+    {57, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::remoteLockChanged, &CSettingCtrl::remoteLockChangedEvent>},
+    {58, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::wirelessChargChanged, &CSettingCtrl::wirelessChargEvent>},
+    {59, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::ambientChanged, &CSettingCtrl::ambientChanged>},
+    {60, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::msdChanged, &CSettingCtrl::smsChanged>},
+    {61, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagReqInfo, &CSettingCtrl::lineDiagReqInfo>},
+    {62, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagiphoneactiveInfo, &CSettingCtrl::lineDiagiphoneactivedInfo>},
+    {63, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagandroidactiveInfo, &CSettingCtrl::lineDiagandriodactiveInfo>},
+    {64, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagReqMACInfo, &CSettingCtrl::lineDiagReqMACInfo>},
+    {65, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagReqDialInfo, &CSettingCtrl::lineDiagReqDialInfo>},
+    {66, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagReqDisplayInfo, &CSettingCtrl::lineDiagReqDisplayInfo>},
+    {67, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagReqDisplayInfo, &CSettingCtrl::lineMcuTempCheck>},
+    {68, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagFactOpen, &CSettingCtrl::lineDiagFactOpenEvent>},
+    {69, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagFactClose, &CSettingCtrl::lineDiagFactCloseEvent>},
+    {70, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagCarChangedInfo, &CSettingCtrl::lineDiagCarChangedInfo>},
+    {71, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagSearchwifiInfo, &CSettingCtrl::lineDiagSearchwifiInfo>},
+    {72, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::lineDiagPSWConectWifiInfo, &CSettingCtrl::lineDiagPSWConectWifiInfo>},
+    {73, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::screenOutPutChanged, &CSettingCtrl::screenOutPutEvent>},
+    {74, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::screenOutPutQuitChanged, &CSettingCtrl::screenOutPutQuitChangedEvent>},
+    {75, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::didsGetOutPutChanged, &CSettingCtrl::didsGetOutPutEvent>},
+    {76, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::remoteFromGetChanged, &CSettingCtrl::remoteFromGetChangedEvent>},
+    {77, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::remoteFromCallBackChanged, &CSettingCtrl::remoteFromCallBackChangedEvent>},
+    {78, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::stop_brightnesstimerchanged, &CSettingCtrl::slot_stopbrightnesstimerchanged>},
+    {79, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::gpsyeartime, &CSettingCtrl::gpsyeartime>},
+    {80, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::gpsmouthtime, &CSettingCtrl::gpsmouthtime>},
+    {81, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::gpsdaytime, &CSettingCtrl::gpsdaytime>},
+    {82, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::gpsthourime, &CSettingCtrl::gpsthourime>},
+    {83, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::gpstminime, &CSettingCtrl::gpstminime>},
+    {84, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::gpstsecime, &CSettingCtrl::gpstsecime>},
+    {85, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getWifiSwitch, &CSettingWifiCtrl::slot_getWifiSwitchState>},
+    {86, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::setWifiSwitch, &CSettingWifiCtrl::slot_setWifiSwitchState>},
+    {87, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getWifiListSignal, &CSettingWifiCtrl::slot_getWifiList>},
+    {88, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::reqConnWifiSignal, &CSettingWifiCtrl::slot_reqConnWifi>},
+    {89, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::reqDisConnWifiSignal, &CSettingWifiCtrl::slot_reqDisConnWifi>},
+    {90, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::requestHandSetSingal, &CSettingWifiCtrl::slot_requestHandSet>},
+    {91, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getCurrConnWifiInfoSingal, &CSettingWifiCtrl::slot_getCurrConnWifiInfo>},
+    {92, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getConnWifiLevelSignal, &CSettingWifiCtrl::slot_getCurrConnWifiLevel>},
+    {93, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getAPSwitch, &CSettingWifiCtrl::slot_getAPSwitchState>},
+    {94, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::setAPSwitch, &CSettingWifiCtrl::slot_setAPSwitchState>},
+    {95, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getAPListSignal, &CSettingWifiCtrl::slot_getAPiList>},
+    {96, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::setWifiAPSSIDSingal, &CSettingWifiCtrl::slot_setWifiAPSSID>},
+    {97, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getWifiAPSSIDSingal, &CSettingWifiCtrl::slot_getWifiAPSSID>},
+    {98, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::setWifiAPPasswdSingal, &CSettingWifiCtrl::slot_setWifiAPPasswd>},
+    {99, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getWifiAPPasswdSingal, &CSettingWifiCtrl::slot_WifiAPPasswd>},
+    {100, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getConnSSID, &CSettingWifiCtrl::slot_getConnSSID>},
+    {101, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getConnBSSID, &CSettingWifiCtrl::slot_getConnSSID>},
+    {102, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::getInternetDNSSignal, &CSettingWifiCtrl::slot_getInternetDNS>},
+    {103, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::setInternetDNSSignal, &CSettingWifiCtrl::slot_setInternetDNS>},
+    {104, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::reqWifiListChangedOK, &CSettingWifiCtrl::slot_reqWifiListChangedOK>},
+    {105, End::Worker, End::Controller, Queued, &typed<&CSettingWifiCtrl::wifiSwitchChanged, &CSettingCtrl::slot_wifiSwitchChanged>},
+    {106, End::Worker, End::Controller, Queued, &typed<&CSettingWifiCtrl::wifiListChanged, &CSettingCtrl::slot_wifiListChanged>},
+    {107, End::Worker, End::Controller, Queued, &typed<&CSettingWifiCtrl::apSwitchChanged, &CSettingCtrl::slot_apSwitchChanged>},
+    {108, End::Worker, End::Controller, Queued, &typed<&CSettingWifiCtrl::apListChanged, &CSettingCtrl::slot_apListChanged>},
+    {109, End::Worker, End::Controller, Queued, &typed<&CSettingWifiCtrl::apSSIDChanged, &CSettingCtrl::slot_apSSIDChanged>},
+    {110, End::Worker, End::Controller, Queued, &typed<&CSettingWifiCtrl::aPPasswdChanged, &CSettingCtrl::slot_wifiAPPasswdChanged>},
+    {111, End::Worker, End::Controller, Queued, &typed<&CSettingWifiCtrl::internetDNSChanged, &CSettingCtrl::internetDNSChanged>},
+    {112, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::disableWifiSignal, &CSettingWifiCtrl::slot_disableWifi>},
+    {113, End::Controller, End::Worker, Queued, &typed<&CSettingCtrl::recoveryWifiSignal, &CSettingWifiCtrl::slot_recoveryWifi>},
+    {114, End::Bridge, End::Controller, Auto, &typed<&CSettingLib::currConnWifiSSIDChanged, &CSettingCtrl::wifiClientConnSSIDEvent>},
 };
 // clang-format on
 
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == kConnectionCount, "one row per connection");
+constexpr int kRowCount = int(sizeof(kRows) / sizeof(kRows[0]));
+static_assert(kRowCount == kConnectionCount, "one row per connection");
+
+constexpr bool numberedInOrder()
+{
+    for (int i = 0; i < kRowCount; ++i) {
+        if (kRows[i].number != i + 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(numberedInOrder(), "the rows are numbered 1, 2, ... in table order");
+
+// The first row of each phase; a phase runs up to the next one's first row.
+constexpr int kPhaseStart[] = {1, 2, 10, 52, 85, kConnectionCount + 1};
+static_assert(sizeof(kPhaseStart) / sizeof(kPhaseStart[0]) == int(Phase::Worker) + 2, "one start per phase");
+
+constexpr bool phasesInOrder()
+{
+    for (int i = 0; i + 1 < int(sizeof(kPhaseStart) / sizeof(kPhaseStart[0])); ++i) {
+        if (kPhaseStart[i] >= kPhaseStart[i + 1]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(kPhaseStart[0] == 1 && phasesInOrder(), "the phases cover the rows in order");
 
 } // namespace
 
 std::atomic<int> g_failedConnections{0};
 
-void connectRows(const Endpoints& ends, int first, int last)
+void connectPhase(const Endpoints& ends, Phase phase)
 {
+    const int first = kPhaseStart[int(phase)];
+    const int last = kPhaseStart[int(phase) + 1] - 1;
     auto object = [&ends](End end) -> QObject* {
         switch (end) {
         case End::Controller:
@@ -205,18 +236,11 @@ void connectRows(const Endpoints& ends, int first, int last)
         return nullptr;
     };
 
-    for (const Row& row : kRows) {
-        if (row.number < first || row.number > last) {
-            continue;
-        }
+    for (int i = first - 1; i < last; ++i) {
+        const Row& row = kRows[i];
         QObject* sender = object(row.sender);
         QObject* receiver = object(row.receiver);
-        bool made = false;
-        if (sender && receiver) {
-            made = row.connectTyped
-                       ? bool(row.connectTyped(sender, receiver, row.type))
-                       : bool(QObject::connect(sender, row.signal, receiver, row.member, row.type));
-        }
+        const bool made = sender && receiver && bool(row.connect(sender, receiver, row.type));
         if (!made) {
             ++g_failedConnections;
             app_errorlog_output("HMI", "LOG_ERR", "%s, connection %d = %d\n", "CSettingCtrl::CSettingCtrl()",

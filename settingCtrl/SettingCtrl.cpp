@@ -107,7 +107,7 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
 
     settingconnections::Endpoints ends{this,        m_settingLib,     nullptr,           m_pSleepOutTimer,
                                        m_pUsmTimer, m_pConnSSIDTimer, m_pBackgroundTimer};
-    settingconnections::connectRows(ends, 1, 1);
+    settingconnections::connectPhase(ends, settingconnections::Phase::SleepOutTimer);
 
     setting_get_year_list();
     setting_get_month_list();
@@ -116,21 +116,21 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
     setting_get_hour24_list();
     setting_get_minute_list();
 
-    settingconnections::connectRows(ends, 2, 9);
+    settingconnections::connectPhase(ends, settingconnections::Phase::PlainBridgeEvents);
     registerRecordTypes();
-    settingconnections::connectRows(ends, 10, 51);
+    settingconnections::connectPhase(ends, settingconnections::Phase::RecordEvents);
 
     for (double& y : m_quickLinkY) {
         y = 0.0;
     }
-    settingconnections::connectRows(ends, 52, 84);
+    settingconnections::connectPhase(ends, settingconnections::Phase::LateBridgeEvents);
 
     m_wifiThread = new QThread;
     m_wifiWorker = new CSettingWifiCtrl;
     m_wifiWorker->moveToThread(m_wifiThread);
     m_wifiThread->start(QThread::InheritPriority);
     ends.worker = m_wifiWorker;
-    settingconnections::connectRows(ends, 85, 114);
+    settingconnections::connectPhase(ends, settingconnections::Phase::Worker);
 }
 
 CSettingCtrl::~CSettingCtrl()

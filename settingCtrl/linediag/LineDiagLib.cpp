@@ -8,6 +8,7 @@
 // on the GUI thread.
 #include <cstring>
 
+#include "../Calendar.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -56,26 +57,6 @@ app_comm_line_diag_t zeroPayload()
 void logSubValue(const char* format, const char* where, int value)
 {
     app_errorlog_output("HMI", "LOG_ERR", format, where, value);
-}
-
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// A calendar date and clock time that exists (year not checked).
-bool validDateTime(int year, int month, int day, int hour, int minute, int second)
-{
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) {
-        return false;
-    }
-    if (month == 2) {
-        return day <= (isLeapYear(year) ? 29 : 28);
-    }
-    if (month == 4 || month == 6 || month == 9 || month == 11) {
-        return day <= 30;
-    }
-    return true;
 }
 
 // ---- Result payloads -----------------------------------------------------------
@@ -165,6 +146,75 @@ void logResultCall(const char* where, int id, int result)
     zel_debug_log(2011, 8, "%s, id = %d, result = %d\n", where, id, result);
 }
 
+// ---- Requests ----------------------------------------------------------------
+// The tester's requests that do one thing: an optional trace of the payload,
+// then the event code alone (lineDiagReqInfo) or with the payload on the
+// row's signal.
+using PayloadSignal = void (CSettingLib::*)(int, app_comm_line_diag_t);
+using PayloadTrace = void (*)(const app_comm_line_diag_t& info, const char* where);
+
+void traceWifiName(const app_comm_line_diag_t& info, const char* where)
+{
+    const QByteArray name = payloadText(info, 1);
+    zel_debug_log(2003, 8, "%s, info.assigned_wifi_name.wifi_name = %s\n", where, name.constData());
+}
+
+void traceDialDigits(const app_comm_line_diag_t& info, const char* where)
+{
+    for (int i = 1; i <= 13; ++i) {
+        zel_debug_log(2005, 8, "%s, info.data[%d] = %d\n", where, i, info.data[i]);
+    }
+}
+
+void traceMac(const app_comm_line_diag_t& info, const char* where)
+{
+    const QByteArray mac = payloadText(info, 0);
+    zel_debug_log(2003, 8, "%s, info.device_pair_id_sts.mac_id = %s\n", where, mac.constData());
+}
+
+struct RequestRow
+{
+    int id;
+    int code;
+    PayloadSignal withPayload; // null: lineDiagReqInfo(code)
+    PayloadTrace trace;
+};
+
+// clang-format off
+constexpr RequestRow kRequestRows[] = {
+    {3, 33, nullptr, nullptr},
+    {8, 39, nullptr, nullptr},
+    {9, 40, &CSettingLib::lineDiagSearchwifiInfo, traceWifiName}, // look for the assigned Wi-Fi network
+    {10, 41, &CSettingLib::lineDiagPSWConectWifiInfo, nullptr}, // connect with the key: never written anywhere
+    {12, 53, nullptr, nullptr},
+    {13, 54, nullptr, nullptr},
+    {14, 55, nullptr, nullptr},
+    {15, 56, nullptr, nullptr},
+    {16, 57, nullptr, nullptr},
+    {17, 58, nullptr, nullptr},
+    {48, 38, &CSettingLib::lineDiagReqDisplayInfo, nullptr},
+    {144, 23, nullptr, nullptr},
+    {146, 27, &CSettingLib::lineDiagReqDialInfo, traceDialDigits},
+    {147, 31, nullptr, nullptr},
+    {148, 32, nullptr, nullptr},
+    {149, 1, nullptr, nullptr},
+    {152, 24, &CSettingLib::lineDiagReqMACInfo, traceMac}, // device pairing address
+    {155, 61, nullptr, nullptr},
+    {APP_COMM_LINE_DIAG_IPHONE_ACTIVE, 62, &CSettingLib::lineDiagiphoneactiveInfo, nullptr},
+    {APP_COMM_LINE_DIAG_ANDROID_AUTO_ACTIVE, 63, &CSettingLib::lineDiagandroidactiveInfo, nullptr},
+};
+// clang-format on
+
+const RequestRow* requestRow(int id)
+{
+    for (const RequestRow& row : kRequestRows) {
+        if (row.id == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // ---- Intake ----------------------------------------------------------------------------
@@ -180,8 +230,21 @@ void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, ap
 {
     static const char* const where = "notifyAppCommonLineDiagCallBack()";
     zel_debug_log(2003, 2, "%s, id = %d\n", where, id);
-    int code = kUnrecognised;
+    if (const RequestRow* row = requestRow(id)) {
+        if (row->trace) {
+            row->trace(info, where);
+        }
+        if (row->withPayload) {
+            emit(this->*row->withPayload)(row->code, info);
+        } else {
+            emit lineDiagReqInfo(row->code);
+        }
+        zel_debug_log(2011, 4, "%s,id = %d\n", where, id);
+        return;
+    }
 
+    // The requests that read a sub-value or do more than one thing.
+    int code = kUnrecognised;
     switch (id) {
     case 0: { // audio track change
         const int type = info.audio_track_chg.type;
@@ -214,9 +277,6 @@ void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, ap
         emit lineDiagReqInfo(code);
         break;
     }
-    case 3:
-        emit lineDiagReqInfo(33);
-        break;
     case 4: { // audio state change
         const int type = info.audio_sts_chg.type;
         const int sts = info.audio_sts_chg.sts;
@@ -266,18 +326,6 @@ void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, ap
         }
         break;
     }
-    case 8:
-        emit lineDiagReqInfo(39);
-        break;
-    case 9: { // look for the assigned Wi-Fi network
-        const QByteArray name = payloadText(info, 1);
-        zel_debug_log(2003, 8, "%s, info.assigned_wifi_name.wifi_name = %s\n", where, name.constData());
-        emit lineDiagSearchwifiInfo(40, info);
-        break;
-    }
-    case 10: // connect with the network key: the key is never written anywhere
-        emit lineDiagPSWConectWifiInfo(41, info);
-        break;
     case 11: { // vehicle type
         const int type = info.car_type_convert.car_type;
         if (type >= 1 && type <= 10) {
@@ -288,24 +336,6 @@ void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, ap
         emit lineDiagCarChangedInfo(code, info);
         break;
     }
-    case 12:
-        emit lineDiagReqInfo(53);
-        break;
-    case 13:
-        emit lineDiagReqInfo(54);
-        break;
-    case 14:
-        emit lineDiagReqInfo(55);
-        break;
-    case 15:
-        emit lineDiagReqInfo(56);
-        break;
-    case 16:
-        emit lineDiagReqInfo(57);
-        break;
-    case 17:
-        emit lineDiagReqInfo(58);
-        break;
     case 18: {
         const int32_t value = get32(info, 0);
         if (value == 0 || value == 1) {
@@ -318,45 +348,9 @@ void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, ap
             return;
         }
         break;
-    case 48:
-        emit lineDiagReqDisplayInfo(38, info);
-        break;
     case 49:
         code = info.data[0] == 16 ? 35 : 34;
         emit lineDiagReqDisplayInfo(code, info);
-        break;
-    case 144:
-        emit lineDiagReqInfo(23);
-        break;
-    case 146: // dial digits
-        for (int i = 1; i <= 13; ++i) {
-            zel_debug_log(2005, 8, "%s, info.data[%d] = %d\n", where, i, info.data[i]);
-        }
-        emit lineDiagReqDialInfo(27, info);
-        break;
-    case 147:
-        emit lineDiagReqInfo(31);
-        break;
-    case 148:
-        emit lineDiagReqInfo(32);
-        break;
-    case 149:
-        emit lineDiagReqInfo(1);
-        break;
-    case 152: { // device pairing address
-        const QByteArray mac = payloadText(info, 0);
-        zel_debug_log(2003, 8, "%s, info.device_pair_id_sts.mac_id = %s\n", where, mac.constData());
-        emit lineDiagReqMACInfo(24, info);
-        break;
-    }
-    case 155:
-        emit lineDiagReqInfo(61);
-        break;
-    case APP_COMM_LINE_DIAG_IPHONE_ACTIVE:
-        emit lineDiagiphoneactiveInfo(62, info);
-        break;
-    case APP_COMM_LINE_DIAG_ANDROID_AUTO_ACTIVE:
-        emit lineDiagandroidactiveInfo(63, info);
         break;
     default:
         app_errorlog_output("HMI", "LOG_ERR", "%s, id = %d\n", where, id);
@@ -376,7 +370,7 @@ bool CSettingLib::lineDiagCanTime(const app_comm_line_diag_t& info, const char* 
     zel_debug_log(2003, 8, "%s,info.can_time_info.minute = %d\n", where, t.minute);
     zel_debug_log(2003, 8, "%s,info.can_time_info.second = %d\n", where, t.second);
 
-    if (!validDateTime(t.year, t.mounth, t.day, t.hour, t.minute, t.second)) {
+    if (!calendar::isValidDateTime(t.year, t.mounth, t.day, t.hour, t.minute, t.second)) {
         return false;
     }
     if (t.year < 2018 || t.year > 2037) {

@@ -3,6 +3,7 @@
 // until the service confirms (slot_appsound_processResult).
 #include "../SettingCtrl.h"
 #include "../SettingLib.h"
+#include "SoundEvents.h"
 #include "hmi/HmiLog.h"
 
 namespace {
@@ -382,74 +383,7 @@ void CSettingCtrl::slot_appsound_processResult(int eventid, int result)
     if (result != 0) {
         return;
     }
-    switch (eventid) {
-    case 0:
-        emit balanceChanged();
-        break;
-    case 1:
-        emit faderChanged();
-        break;
-    case 2:
-        emit trebleChanged();
-        break;
-    case 3:
-        emit middleChanged();
-        break;
-    case 4:
-        emit bassChanged();
-        break;
-    case 6:
-        emit equalizerChanged();
-        break;
-    case 7:
-        emit volSpeedCompensationChanged();
-        break;
-    case 8:
-        emit scrTouchVolChanged();
-        break;
-    case 9:
-        emit swtONLimitChanged();
-        break;
-    case 10:
-        emit nAVIVolChanged();
-        emit audiottsVolChanged();
-        emit vrVolChanged();
-        break;
-    case 11:
-        emit phoneVolChanged();
-        break;
-    case 12:
-        emit mediaVolChanged();
-        break;
-    case 13:
-        emit btaVolChanged();
-        break;
-    case 16:
-        emit band1Changed();
-        break;
-    case 17:
-        emit band2Changed();
-        break;
-    case 18:
-        emit band3Changed();
-        break;
-    case 19:
-        emit band4Changed();
-        break;
-    case 20:
-        emit band5Changed();
-        break;
-    case 21:
-        emit ecallVolChanged();
-        break;
-    case 22:
-        emit vrVolChanged();
-        emit carplayvrVolChanged();
-        emit audiottsVolChanged();
-        break;
-    default: // 14 and 23 carry nothing to re-read
-        break;
-    }
+    soundevents::emitChanged(*this, eventid);
 }
 
 // ---- Audio and radio reset ------------------------------------------------------------

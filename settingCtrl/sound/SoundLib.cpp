@@ -5,6 +5,7 @@
 
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
+#include "SoundEvents.h"
 #include "hmi/HmiLog.h"
 
 namespace {
@@ -43,20 +44,6 @@ void soundSetQuiet(int param, int value, const char* where, const char* format)
     zel_debug_log(2011, 2, format, where, value);
     app_sound_set_param_value(param, value);
 }
-
-// Response code of a confirmation -> sound event id.
-struct SoundEvent
-{
-    int response;
-    int eventId;
-};
-
-constexpr SoundEvent kSoundEvents[] = {
-    {5, 0},   {6, 1},   {8, 2},   {22, 3},  {7, 4},   {19, 6},  {17, 7},
-    {23, 8},  {28, 9},  {9, 10},  {12, 11}, {13, 12}, {30, 13}, {10, 14},
-    {31, 16}, {32, 17}, {33, 18}, {34, 19}, {35, 20}, {26, 21}, {36, 22},
-};
-constexpr int kUnknownSoundEvent = 23;
 
 } // namespace
 
@@ -359,16 +346,8 @@ void CSettingLib::notifyAppSoundCallBack(snd_response_t response, snd_result_t r
 {
     zel_debug_log(2011, 2, "%s, response = %d, result = %d \n", "notifyAppSoundCallBack", response, result);
     if (result == 0) {
-        int eventId = kUnknownSoundEvent;
-        bool known = false;
-        for (const SoundEvent& e : kSoundEvents) {
-            if (e.response == response) {
-                eventId = e.eventId;
-                known = true;
-                break;
-            }
-        }
-        if (!known) {
+        int eventId = soundevents::kUnknown;
+        if (!soundevents::eventOf(response, eventId)) {
             app_errorlog_output("HMI", "LOG_ERR", "%s, response = %d\n", "notifyAppSoundCallBack", response);
         }
         emit settinglib_processFinish(eventId, 0);
