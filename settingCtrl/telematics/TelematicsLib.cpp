@@ -1,9 +1,11 @@
 // Telematics bridge: the telematics service's requests, the translation of its
 // answers into telematics events, and the T-Box options of the common service.
 #include "../CommonCall.h"
+#include "../ServiceBounds.h"
 #include "../SettingLib.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "hmi/HmiLog.h"
@@ -223,7 +225,9 @@ void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id message
     if (data) {
         auto* record = new AppnetRecord;
         if (data->pdata && data->data_len > 0) {
-            const size_t len = strnlen(data->pdata, static_cast<size_t>(data->data_len));
+            const int dataLen = servicebounds::bound(where, "data_len", data->data_len,
+                                                     servicebounds::kMaxAppnetText, SIZE_MAX);
+            const size_t len = strnlen(data->pdata, static_cast<size_t>(dataLen));
             record->text = QByteArray(data->pdata, static_cast<int>(len));
         }
         record->data.pdata = record->text.data(); // zero-terminated by QByteArray

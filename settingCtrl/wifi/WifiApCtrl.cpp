@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../ServiceBounds.h"
 #include "../SettingCtrl.h"
 #include "../SettingLib.h"
 #include "../SettingStore.h"
@@ -246,7 +247,8 @@ void CSettingCtrl::slot_apListChanged(int iCount)
 {
     static const char* const where = "CSettingCtrl::slot_apListChanged()";
     zel_debug_log(2011, 8, "%s, m_wifiAPConnCount = %d\n", where, m_wifiAPConnCount);
-    m_wifiAPConnCount = iCount < 0 ? 0 : iCount;
+    m_wifiAPConnCount =
+        servicebounds::bound(where, "iCount", iCount, servicebounds::kMaxHotspotClients, SIZE_MAX);
     if (m_apListState != 0) {
         return;
     }
@@ -261,8 +263,6 @@ void CSettingCtrl::slot_apListChanged(int iCount)
 
 // The full client list, shown last element first. The array is the
 // controller's from now on and is kept until the next one arrives.
-// More clients than any hotspot of the network manager accepts.
-constexpr int kMaxHotspotClients = 64;
 
 void CSettingCtrl::slot_apListChangedSuccess(station_info_t* apList)
 {
@@ -277,12 +277,12 @@ void CSettingCtrl::slot_apListChangedSuccess(station_info_t* apList)
         return;
     }
     // The list carries its length only in its first element: a count beyond
-    // what any hotspot can hold is a corrupt list and is cut there.
-    int count = apList[0].station_count < 0 ? 0 : apList[0].station_count;
-    if (count > kMaxHotspotClients) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, station_count = %d\n", where, count);
-        count = kMaxHotspotClients;
-    }
+    // what any hotspot can hold, or beyond the elements that came, is cut
+    // there.
+    const size_t held = servicebounds::heldRecords(apList, sizeof(station_info_t));
+    const int count = held == 0 ? 0
+                                : servicebounds::bound(where, "station_count", apList[0].station_count,
+                                                       servicebounds::kMaxHotspotClients, held);
     m_wifiAPConnCount = count;
     for (int k = 0; k < count; ++k) {
         const station_info_t& client = apList[count - 1 - k];

@@ -3,9 +3,11 @@
 // Runs on the GUI thread; network manager requests go to the worker as
 // queued signals. Switch values are coded 0 = on, 1 = off.
 #include <QDebug>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "../ServiceBounds.h"
 #include "../SettingCtrl.h"
 #include "../SettingLib.h"
 #include "ScanList.h"
@@ -409,9 +411,10 @@ void CSettingCtrl::slot_wifiSwitchChanged(int iWifiSwitch)
 void CSettingCtrl::slot_wifiListChanged(int iCount, wpa_bss_info_t* pList)
 {
     static const char* const where = "CSettingCtrl::slot_wifiListChanged()";
-    if (iCount < 0) {
-        iCount = 0;
-    }
+    // Never more rows than the list holds records.
+    iCount =
+        servicebounds::bound(where, "iCount", iCount, servicebounds::kMaxScanEntries,
+                             pList ? servicebounds::heldRecords(pList, sizeof(wpa_bss_info_t)) : SIZE_MAX);
     if (m_wifiListModel) {
         if (m_wifiListModel->rowCount() != 0) {
             m_wifiListModel->removeAll();

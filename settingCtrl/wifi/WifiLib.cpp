@@ -6,9 +6,11 @@
 // Keys and the hotspot password never reach a trace or the error log: where a
 // trace line would carry one, it carries the method name only.
 #include <QDebug>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "../ServiceBounds.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "WifiText.h"
@@ -77,6 +79,16 @@ void CSettingLib::notifyAppWifiApListCallBack(net_operate_stat_t stat, station_i
     zel_debug_log(2011, 2, "%s, stat = %d\n", "notifyAppWifiApListCallBack()", stat);
     if (!list) {
         emit apListClear();
+        return;
+    }
+    if (servicebounds::heldRecords(list, sizeof(station_info_t)) == 0) {
+        // Not even the first element, which carries the count, came.
+        app_errorlog_output("HMI", "LOG_ERR", "%s, list = %p\n", "notifyAppWifiApListCallBack()",
+                            static_cast<void*>(list));
+        if (stat == HMI_WIFI_AP_STATION_LIST) {
+            std::free(list); // handed over to the plug-in
+            emit apListClear();
+        }
         return;
     }
     zel_debug_log(2011, 8, "%s, station_count = %d\n", "notifyAppWifiApListCallBack()", list->station_count);
@@ -245,6 +257,9 @@ int CSettingLib::getWifiList(wpa_bss_info_t** list)
         zel_wpa_get_wifi_list(handle, &m_listArray, &count);
         zel_debug_log(2011, 4, "%s, m_listArray = %p\n", "CSettingLib::getWifiList()",
                       static_cast<void*>(m_listArray));
+        count =
+            servicebounds::bound("CSettingLib::getWifiList()", "count", count, servicebounds::kMaxScanEntries,
+                                 servicebounds::heldRecords(m_listArray, sizeof(wpa_bss_info_t)));
     }
     if (list) {
         *list = m_listArray;
@@ -429,7 +444,8 @@ int CSettingLib::getWifiAPList()
     zel_debug_log(2011, 2, "%s\n", "CSettingLib::getWifiAPList()");
     zel_wpa_get_station_list_new(handle, &count);
     zel_debug_log(2011, 4, "%s\n", "CSettingLib::getWifiAPList()");
-    return count < 0 ? 0 : count;
+    return servicebounds::bound("CSettingLib::getWifiAPList()", "count", count,
+                                servicebounds::kMaxHotspotClients, SIZE_MAX);
 }
 
 // ---- White list (GUI thread) -------------------------------------------------------
@@ -447,6 +463,9 @@ int CSettingLib::getWhiteList(ap_bw_list_info_t** list)
         zel_debug_log(2011, 2, "%s\n", "CSettingLib::getWhiteList()");
         zel_net_ap_get_bw_list(handle, &m_whiteListArray, &count);
         zel_debug_log(2011, 4, "%s\n", "CSettingLib::getWhiteList()");
+        count = servicebounds::bound("CSettingLib::getWhiteList()", "count", count,
+                                     servicebounds::kMaxWhiteListEntries,
+                                     servicebounds::heldRecords(m_whiteListArray, sizeof(ap_bw_list_info_t)));
     }
     if (list) {
         *list = m_whiteListArray;

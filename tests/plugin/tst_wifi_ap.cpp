@@ -327,7 +327,8 @@ private slots:
         QVERIFY(list.wait(10000));
         QCOMPARE(m_ctrl->property("iWifiAPConnCount").toInt(), 64);
         QCOMPARE(rows(clients()), 64);
-        QVERIFY(m_log.errors().contains("CSettingCtrl::slot_apListChangedSuccess(), station_count = 70"));
+        QVERIFY(m_log.errors().contains(
+            "CSettingCtrl::slot_apListChangedSuccess(), station_count = 70, kept = 64"));
     }
 
     // A null list clears everything; a list with another code is not taken.

@@ -459,18 +459,18 @@ void TestSimServices::recordArrayAnswerReplacesBlock()
     QCOMPARE(block[0].ssid[0], '\0');
     std::free(block);
 
-    // White list: a count above the records given gives zeroed entries.
+    // White list: a count below the records given; the block holds them all.
     ap_bw_list_info_t* white = static_cast<ap_bw_list_info_t*>(std::calloc(1, sizeof(ap_bw_list_info_t)));
     ap_bw_list_info_t entry{};
     std::strcpy(entry.bssid, "aa:bb:cc:dd:ee:ff");
-    QCOMPARE(simsvc::setAnswer(Service::Wifi, QStringLiteral("zel_net_ap_get_bw_list"),
-                               QVariantMap{{QStringLiteral("count"), 2},
-                                           {QStringLiteral("records"), QVariantList{bytesOf(entry)}}}),
+    QCOMPARE(simsvc::setAnswer(
+                 Service::Wifi, QStringLiteral("zel_net_ap_get_bw_list"),
+                 QVariantMap{{QStringLiteral("count"), 1},
+                             {QStringLiteral("records"), QVariantList{bytesOf(entry), bytesOf(entry)}}}),
              QString());
     zel_net_ap_get_bw_list(nullptr, &white, &count);
-    QCOMPARE(count, 2);
-    QCOMPARE(QString::fromLatin1(white[0].bssid), QStringLiteral("aa:bb:cc:dd:ee:ff"));
-    QCOMPARE(white[1].bssid[0], '\0');
+    QCOMPARE(count, 1);
+    QCOMPARE(QString::fromLatin1(white[1].bssid), QStringLiteral("aa:bb:cc:dd:ee:ff"));
     std::free(white);
 }
 
@@ -535,6 +535,21 @@ void TestSimServices::answerErrors_data()
         << "records[0]";
     QTest::newRow("array negative count") << wifi << "zel_net_ap_get_bw_list"
                                           << QVariant(QVariantMap{{QStringLiteral("count"), -1}}) << "count";
+    // A count above the records given: the list would be read past its end.
+    QTest::newRow("array count above records")
+        << wifi << "zel_wpa_get_wifi_list"
+        << QVariant(QVariantMap{{QStringLiteral("count"), 100000000},
+                                {QStringLiteral("records"), QVariantList{QByteArray(288, 0)}}})
+        << "outside";
+    QTest::newRow("array count without records")
+        << wifi << "zel_net_ap_get_bw_list" << QVariant(QVariantMap{{QStringLiteral("count"), 2}})
+        << "count: 2 is more than the 0 records given";
+    QTest::newRow("array count one above")
+        << wifi << "zel_wpa_get_wifi_list"
+        << QVariant(
+               QVariantMap{{QStringLiteral("count"), 3},
+                           {QStringLiteral("records"), QVariantList{QByteArray(288, 0), QByteArray(10, 0)}}})
+        << "count: 3 is more than the 2 records given";
     QTest::newRow("handle text") << common << "app_common_attach" << QVariant(QStringLiteral("x")) << "null";
 }
 
@@ -682,6 +697,14 @@ void TestSimServices::injectErrors_data()
     QTest::newRow("uint8 range") << common << "28" << QVariantList{300} << "outside";
     QTest::newRow("station record oversize")
         << wifi << "aplist" << QVariantList{47, QVariantList{QByteArray(289, 0)}} << "289 bytes";
+    {
+        // The first element counts more elements than were given.
+        station_info_t first{};
+        first.station_count = 5;
+        QTest::newRow("station count above records")
+            << wifi << "aplist" << QVariantList{47, QVariantList{bytesOf(first), QByteArray(288, 0)}}
+            << "station_count 5 is more than the 2 records given";
+    }
     QTest::newRow("net record form") << net << "net" << QVariantList{14, 2, QStringLiteral("text")}
                                      << "data_len";
     QTest::newRow("net record key") << net << "net"

@@ -214,6 +214,13 @@ void registerCallback(Service service, const QString& event, RawCallback fn, voi
         svc(st, service).callbacks.insert(event, Registered{fn, user});
 }
 
+RawCallback registeredCallback(Service service, const QString& event)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    return svc(st, service).callbacks.value(event).fn;
+}
+
 QString post(Service service, const QString& event, const QVariantList& args)
 {
     return deliver(service, event, args, false, false);

@@ -338,9 +338,7 @@ QString checkOut(const OutForm& out, const QVariant& v, const QString& what)
                 return e;
         }
         const QVariant records = map.value(QStringLiteral("records"));
-        if (!records.isValid())
-            return QString();
-        if (records.userType() != QMetaType::QVariantList)
+        if (records.isValid() && records.userType() != QMetaType::QVariantList)
             return QStringLiteral("%1.records: a list of QByteArray is expected, got %2")
                 .arg(what, typeName(records));
         const QVariantList list = records.toList();
@@ -350,6 +348,14 @@ QString checkOut(const OutForm& out, const QVariant& v, const QString& what)
             if (!e.isEmpty())
                 return e;
         }
+        // The block holds the records given and nothing more.
+        qint64 count = list.size();
+        toInteger(map.value(QStringLiteral("count"), count), &count);
+        if (count > list.size())
+            return QStringLiteral("%1.count: %2 is more than the %3 records given")
+                .arg(what)
+                .arg(count)
+                .arg(list.size());
         return QString();
     }
     case Out::Handle: {
@@ -410,7 +416,10 @@ int writeOut(const OutForm& out, const QVariant& v, void* p, void* p2)
         qint64 count = records.size();
         if (map.contains(QStringLiteral("count")))
             toInteger(map.value(QStringLiteral("count")), &count);
-        const size_t capacity = size_t(qMax<qint64>(1, qMax<qint64>(count, records.size())));
+        // Room for the records given (at least one). A count above them is
+        // refused by checkAnswer() and only comes here unchecked (storeAnswer),
+        // as from a service that lies about its list.
+        const size_t capacity = size_t(qMax(1, records.size()));
         void** block = static_cast<void**>(p);
         void* grown = std::realloc(*block, capacity * size_t(out.size));
         if (grown == nullptr)
@@ -757,6 +766,18 @@ QString convertOne(const ArgType& type, const QVariant& v, Arg* a, const QString
             const QString e = checkBytes(list.at(i), type.size, QStringLiteral("%1[%2]").arg(what).arg(i));
             if (!e.isEmpty())
                 return e;
+        }
+        // The first element counts the array's elements: never more than came.
+        if (!list.isEmpty()) {
+            station_info_t first;
+            std::memset(&first, 0, sizeof first);
+            const QByteArray bytes = list.at(0).toByteArray();
+            std::memcpy(&first, bytes.constData(), size_t(bytes.size()));
+            if (first.station_count > list.size())
+                return QStringLiteral("%1[0]: station_count %2 is more than the %3 records given")
+                    .arg(what)
+                    .arg(first.station_count)
+                    .arg(list.size());
         }
         const size_t n = size_t(qMax(1, list.size()));
         a->list.reset(static_cast<station_info_t*>(std::calloc(n, sizeof(station_info_t))));

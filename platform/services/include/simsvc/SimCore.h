@@ -52,6 +52,10 @@ using RawCallback = void (*)(void);
 // Stores (or, with a null `fn`, removes) the callback of `event`.
 void registerCallback(Service service, const QString& event, RawCallback fn, void* user);
 
+// The callback stored for `event` (null when none is), for a test that plays
+// a service breaking its own promises, which the checked paths refuse.
+RawCallback registeredCallback(Service service, const QString& event);
+
 // Calls the callback of `event` with `args` on the service's thread without
 // waiting (queued behind earlier work of that service). Does nothing when no
 // callback is registered. Error text for wrong arguments.
