@@ -319,8 +319,17 @@ QJsonObject Console::opSet(const QJsonObject& r)
     MetaValue value;
     if (!jsonToMeta(r.value(QStringLiteral("value")), p.userType(), &value, &error))
         return fail(QStringLiteral("property \"%1\": %2").arg(name, error));
+    const quint64 mark = LogBuffer::instance().mark();
     if (!p.write(object, value.variant()))
         return fail(QStringLiteral("writing property \"%1\" failed").arg(name));
+    // The property took the value; the file it is kept in may not have.
+    const QString storeError = LogBuffer::instance().storeErrorSince(mark);
+    if (!storeError.isEmpty()) {
+        QJsonObject answer = ok();
+        answer.insert(QStringLiteral("stored"), false);
+        answer.insert(QStringLiteral("error"), storeError);
+        return answer;
+    }
     return ok();
 }
 

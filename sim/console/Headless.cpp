@@ -1,21 +1,20 @@
 #include "console/Headless.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QMetaObject>
-#include <QMutex>
 #include <QString>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <unistd.h>
 
 #include "console/CommandLine.h"
 #include "console/Console.h"
 #include "console/ConsoleApp.h"
+#include "console/InputQueue.h"
 #include "console/LogBuffer.h"
+#include "console/StartupChecks.h"
 #include "console/StdinReader.h"
 #include "hmi/HmiBackUp.h"
 #include "simsvc/SimControl.h"
@@ -53,40 +52,21 @@ void writeAll(int fd, const QByteArray& bytes)
     }
 }
 
-// Lines from the reader thread, handed to the GUI thread in order.
-class InputQueue
-{
-public:
-    void push(InputItem item)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_items.push_back(std::move(item));
-    }
-    bool pop(InputItem* item)
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_items.empty())
-            return false;
-        *item = std::move(m_items.front());
-        m_items.pop_front();
-        return true;
-    }
-
-private:
-    QMutex m_mutex;
-    std::deque<InputItem> m_items;
-};
-
 } // namespace
 
 int runHeadless(const cli::Options& options, int argc, char** argv)
 {
+    QString error;
+    QString confDir;
+    if (!checkStandardOutput(&error) ||
+        (!options.confDir.isEmpty() && !prepareConfDir(options.confDir, &confDir, &error))) {
+        std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
     const int answerFd = takeStdout();
 
-    if (!options.confDir.isEmpty()) {
-        QDir().mkpath(options.confDir);
-        CHmiBackUp::setConfigDirectory(QDir(options.confDir).absolutePath());
-    }
+    if (!confDir.isEmpty())
+        CHmiBackUp::setConfigDirectory(confDir);
     LogBuffer::instance().install();
     if (options.autoMode)
         simsvc::setAutoModeAll(true);
@@ -140,6 +120,7 @@ int runHeadless(const cli::Options& options, int argc, char** argv)
         });
         reader.start();
         exitCode = app.exec();
+        queue->close(); // a reader waiting for room goes on, and stops
         reader.stop();
         // Let the services finish what is queued before the process ends.
         simsvc::waitIdle(5000);

@@ -78,7 +78,19 @@ void LogBuffer::uninstall()
 
 void LogBuffer::append(QJsonObject line)
 {
+    // The accessor's release is where a changed file is written; every error
+    // it logs means the values were not stored.
+    const bool storeError = line.value(QStringLiteral("kind")).toString() == QLatin1String("error") &&
+                            line.value(QStringLiteral("text"))
+                                .toString()
+                                .startsWith(QLatin1String("CHmiBackUp::ConfigFileRelease()"));
     QMutexLocker lock(&m_mutex);
+    ++m_serial;
+    if (storeError) {
+        m_storeErrors.push_back({m_serial, line.value(QStringLiteral("text")).toString().trimmed()});
+        if (m_storeErrors.size() > kMaxStoreErrors)
+            m_storeErrors.pop_front();
+    }
     m_lines.push_back(std::move(line));
     while (m_lines.size() > kMaxLines) {
         m_lines.pop_front();
@@ -99,6 +111,26 @@ QJsonArray LogBuffer::take(qint64* dropped)
     for (QJsonObject& l : lines)
         out.append(l);
     return out;
+}
+
+} // namespace console
+
+namespace console {
+
+quint64 LogBuffer::mark()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_serial;
+}
+
+QString LogBuffer::storeErrorSince(quint64 mark)
+{
+    QMutexLocker lock(&m_mutex);
+    for (const StoreError& e : m_storeErrors) {
+        if (e.serial > mark)
+            return e.text;
+    }
+    return QString();
 }
 
 } // namespace console

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
+#include <QString>
 #include <deque>
 
 namespace console {
@@ -26,11 +27,25 @@ public:
 
     static constexpr size_t kMaxLines = 100000;
 
+    // Failed writes of the host's configuration accessor, as its error lines
+    // tell them: mark() before an operation, storeErrorSince() after it gives
+    // the first such line logged in between (empty when there was none).
+    quint64 mark();
+    QString storeErrorSince(quint64 mark);
+
 private:
     LogBuffer() = default;
+    struct StoreError
+    {
+        quint64 serial;
+        QString text;
+    };
+    static constexpr size_t kMaxStoreErrors = 16;
     QMutex m_mutex;
     std::deque<QJsonObject> m_lines;
     qint64 m_dropped = 0;
+    quint64 m_serial = 0; // lines appended so far
+    std::deque<StoreError> m_storeErrors;
 };
 
 } // namespace console

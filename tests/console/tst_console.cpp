@@ -181,6 +181,11 @@ private slots:
     void realWifiNetworks();
     void realSecretGetCallsGetter();
 
+    void startRefused_data();
+    void startRefused();
+    void longLinesWaitTheirTurn();
+    void realSetNotStored();
+
     void cleanupTestCase();
 
 private:
@@ -1099,6 +1104,96 @@ void TestConsole::cleanupTestCase()
         QCOMPARE(m_errorConsole->finish(), 0);
         m_errorConsole.reset();
     }
+}
+
+// ---- Resources ------------------------------------------------------------------------
+
+// Where the answers and the files would go is checked before anything starts.
+void TestConsole::startRefused_data()
+{
+    QTest::addColumn<QString>("redirect"); // shell redirections of the console
+    QTest::addColumn<bool>("confIsFile");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("standard output closed") << ">&-" << false << "standard output is closed";
+    QTest::newRow("standard output read-only") << ">/dev/null 1</dev/null" << false << "reading only";
+    QTest::newRow("conf-dir is a file") << "" << true << "is not a directory";
+}
+
+void TestConsole::startRefused()
+{
+    QFETCH(QString, redirect);
+    QFETCH(bool, confIsFile);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString conf = dir.filePath(QStringLiteral("conf"));
+    if (confIsFile) {
+        QFile f(conf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a directory\n");
+    }
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" --headless --conf-dir \"$1\" --plugin \"$2\" %1").arg(redirect),
+             QStringLiteral(SETTINGS_SIM_PATH), conf, QStringLiteral(FAKE_PLUGIN_PATH)});
+    QVERIFY(p.waitForStarted(30000));
+    p.write("{\"op\":\"help\"}\n");
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.contains(error.toUtf8()), err.constData());
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    if (confIsFile) {
+        QVERIFY(QFileInfo(conf).isFile()); // left as it was
+    }
+}
+
+// Lines close to the length bound, sent faster than they are handled: the
+// console stops reading while its queue is full, and every line is answered,
+// in order.
+void TestConsole::longLinesWaitTheirTurn()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    constexpr int kLines = 40;
+    const QByteArray pad((1 << 20) - 64, 'x');
+    for (int i = 0; i < kLines; ++i) {
+        c.process().write("{\"op\":\"help\",\"id\":" + QByteArray::number(i) + ",\"pad\":\"" + pad + "\"}\n");
+    }
+    for (int i = 0; i < kLines; ++i) {
+        const QJsonObject a = c.readAnswer();
+        QVERIFY(isOk(a));
+        QCOMPARE(a.value(QStringLiteral("id")).toInt(), i);
+    }
+    QCOMPARE(c.finish(), 0);
+}
+
+// A property whose file cannot be written takes the value, and the answer
+// says that it was not stored.
+void TestConsole::realSetNotStored()
+{
+    ConsoleProcess c;
+    // A directory where the file would be: it can be neither read nor replaced.
+    QVERIFY(QDir().mkpath(QDir(c.confDir()).filePath(QStringLiteral("hmi_setting.conf"))));
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QJsonObject a = c.send(
+        op("set", {{QStringLiteral("name"), QStringLiteral("iTransfer")}, {QStringLiteral("value"), 0}}));
+    QVERIFY(a.value(QStringLiteral("ok")).toBool());
+    QCOMPARE(a.value(QStringLiteral("stored")), QJsonValue(false));
+    QVERIFY2(a.value(QStringLiteral("error")).toString().contains(QStringLiteral("hmi_setting.conf")),
+             qPrintable(a.value(QStringLiteral("error")).toString()));
+    a = c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iTransfer")}}));
+    QCOMPARE(a.value(QStringLiteral("value")).toInt(), 0);
+    // A property kept in a file that can be written: a plain answer.
+    a = c.send(op("set", {{QStringLiteral("name"), QStringLiteral("disConnUsageSwitch")},
+                          {QStringLiteral("value"), 0}}));
+    QVERIFY(isOk(a));
+    QVERIFY(!a.contains(QStringLiteral("stored")));
+    QVERIFY(!a.contains(QStringLiteral("error")));
+    QCOMPARE(c.finish(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestConsole)

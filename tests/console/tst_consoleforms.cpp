@@ -4,7 +4,9 @@
 #include <QMetaType>
 #include <QTest>
 #include <cstring>
+#include <thread>
 
+#include "console/InputQueue.h"
 #include "console/Json.h"
 #include "console/Secrets.h"
 #include "console/SimForms.h"
@@ -25,6 +27,43 @@ class TestConsoleForms : public QObject
     Q_OBJECT
 
 private slots:
+    // The reader's queue: full by lines or by bytes, the next push waits
+    // until the GUI thread took one; close() lets a waiting push go.
+    void inputQueueWaitsWhileFull_data()
+    {
+        QTest::addColumn<int>("lineBytes");
+        QTest::addColumn<int>("held"); // items the queue takes before a push waits
+        QTest::newRow("short lines") << 10 << int(InputQueue::kMaxItems);
+        QTest::newRow("1 MiB lines") << (1 << 20) << int(InputQueue::kMaxBytes >> 20);
+        QTest::newRow("one line over the byte bound") << int(InputQueue::kMaxBytes) + 1 << 1;
+    }
+    void inputQueueWaitsWhileFull()
+    {
+        QFETCH(int, lineBytes);
+        QFETCH(int, held);
+        InputQueue queue;
+        const int pushes = held + 3;
+        std::thread reader([&] {
+            for (int i = 0; i < pushes; ++i)
+                queue.push(InputItem{InputItem::Line, QByteArray(lineBytes, char('a' + i % 26))});
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(queue.waiting(), 1, 30000);
+        QCOMPARE(int(queue.items()), held);
+        QVERIFY(queue.bytes() <= InputQueue::kMaxBytes || held == 1);
+        // One taken, one more comes in; the order is kept.
+        InputItem item;
+        QVERIFY(queue.pop(&item));
+        QCOMPARE(item.text.at(0), 'a');
+        QTRY_COMPARE_WITH_TIMEOUT(int(queue.items()), held, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(queue.waiting(), 1, 30000);
+        // Closed: the waiting push and the ones after it drop their lines.
+        queue.close();
+        reader.join();
+        QCOMPARE(int(queue.items()), held);
+        QVERIFY(queue.pop(&item));
+        QCOMPARE(item.text.at(0), 'b');
+    }
+
     void initTestCase()
     {
         qRegisterMetaType<tst_rec_t>("tst_rec_t");
