@@ -2,11 +2,13 @@
 // the start-up sequence that connects the platform services.
 #include "SettingCtrl.h"
 
+#include <QEvent>
 #include <QMetaType>
 #include <QQmlContext>
 #include <QThread>
 #include <cstdlib>
 
+#include "HandOff.h"
 #include "SettingConnections.h"
 #include "SettingCtrlPlugin.h"
 #include "SettingLib.h"
@@ -131,6 +133,14 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
     m_wifiThread->start(QThread::InheritPriority);
     ends.worker = m_wifiWorker;
     settingconnections::connectPhase(ends, settingconnections::Phase::Worker);
+}
+
+bool CSettingCtrl::event(QEvent* e)
+{
+    if (e->type() == QEvent::MetaCall) {
+        handoff::received();
+    }
+    return CAppControl::event(e);
 }
 
 CSettingCtrl::~CSettingCtrl()

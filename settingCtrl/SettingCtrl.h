@@ -988,6 +988,11 @@ signals:
     void naviPOINameChangeOK();
     void canEnterNaviStart();
 
+protected:
+    // Queued calls from the services' and the worker's threads: their
+    // arguments are read after the hand-off lock (HandOff.h).
+    bool event(QEvent* e) override;
+
 private:
     void registerRecordTypes();
 

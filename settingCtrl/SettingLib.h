@@ -215,8 +215,10 @@ public:
     void setTboxSMSPasswd(QString passwd);
     int getSms();
     void setSms(int iSms);
-    // Gives back the copy handed out with appnetInfoChanged once it was handled.
-    void releaseAppnetData(app_net_response_data* data);
+    // Takes the copy handed out with appnetInfoChanged back, on the GUI
+    // thread: its text into `text`, and the record is gone. False for a
+    // pointer that is not such a copy (or was taken already).
+    bool takeAppnetData(const app_net_response_data* data, QByteArray* text);
 
     // ---- Wi-Fi -----------------------------------------------------------
     // Switch values are coded 0 = on, 1 = off. Thread: W = Wi-Fi worker,
@@ -374,7 +376,7 @@ signals:
 
     // ---- Telematics ---------------------------------------------------
     // `pdata` is the bridge's own copy of the answer (null when the service
-    // sent no record); it stays valid until releaseAppnetData().
+    // sent no record); it stays valid until takeAppnetData().
     void appnetInfoChanged(int eventID, app_net_response_data* pdata);
     void receiveSuccess();
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../Calendar.h"
+#include "../HandOff.h"
 #include "../IntMath.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
@@ -99,7 +100,7 @@ void CSettingLib::requestIPCDateTime()
         return;
     }
     storeCurrTime(record);
-    emit currentTimeChanged(static_cast<hmi_set_time_t*>(m_PCurrTime));
+    handoff::queued([&] { emit currentTimeChanged(static_cast<hmi_set_time_t*>(m_PCurrTime)); });
 }
 
 void CSettingLib::storeCurrTime(const hmi_set_time_t& time)

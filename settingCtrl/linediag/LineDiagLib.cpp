@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "../Calendar.h"
+#include "../HandOff.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -235,7 +236,7 @@ void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, ap
             row->trace(info, where);
         }
         if (row->withPayload) {
-            emit(this->*row->withPayload)(row->code, info);
+            handoff::queued([&] { emit(this->*row->withPayload)(row->code, info); });
         } else {
             emit lineDiagReqInfo(row->code);
         }
@@ -333,7 +334,7 @@ void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, ap
         } else {
             logSubValue("%s, info.car_type_convert.car_type = %d\n", where, type);
         }
-        emit lineDiagCarChangedInfo(code, info);
+        handoff::queued([&] { emit lineDiagCarChangedInfo(code, info); });
         break;
     }
     case 18: {
@@ -350,7 +351,7 @@ void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, ap
         break;
     case 49:
         code = info.data[0] == 16 ? 35 : 34;
-        emit lineDiagReqDisplayInfo(code, info);
+        handoff::queued([&] { emit lineDiagReqDisplayInfo(code, info); });
         break;
     default:
         app_errorlog_output("HMI", "LOG_ERR", "%s, id = %d\n", where, id);
@@ -392,7 +393,7 @@ bool CSettingLib::lineDiagCanTime(const app_comm_line_diag_t& info, const char* 
     record.second = t.second;
     if (m_PCurrTime) {
         storeCurrTime(record);
-        emit currentTimeChanged(static_cast<hmi_set_time_t*>(m_PCurrTime));
+        handoff::queued([&] { emit currentTimeChanged(static_cast<hmi_set_time_t*>(m_PCurrTime)); });
     } else {
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_PCurrTime = %d\n", where, 0);
     }

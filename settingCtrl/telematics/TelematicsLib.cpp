@@ -1,6 +1,7 @@
 // Telematics bridge: the telematics service's requests, the translation of its
 // answers into telematics events, and the T-Box options of the common service.
 #include "../CommonCall.h"
+#include "../HandOff.h"
 #include "../ServiceBounds.h"
 #include "../SettingLib.h"
 
@@ -221,9 +222,9 @@ void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id message
 
     // The service's text is only read within data_len and up to its first
     // zero byte, and may be missing altogether.
-    app_net_response_data* copy = nullptr;
+    std::unique_ptr<AppnetRecord> record;
     if (data) {
-        auto* record = new AppnetRecord;
+        record.reset(new AppnetRecord);
         if (data->pdata && data->data_len > 0) {
             const int dataLen = servicebounds::bound(where, "data_len", data->data_len,
                                                      servicebounds::kMaxAppnetText, SIZE_MAX);
@@ -232,6 +233,20 @@ void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id message
         }
         record->data.pdata = record->text.data(); // zero-terminated by QByteArray
         record->data.data_len = record->text.size();
+    }
+
+    // Everything this thread reads of the record, it reads before the record
+    // is handed over: from then on it is the GUI thread's (takeAppnetData).
+    const char* text = record ? record->data.pdata : "";
+    zel_debug_log(2011, 8, "%s, message_id = %d\n", where, messageId);
+    zel_debug_log(2011, 8, "%s, response_code = %d\n", where, responseCode);
+    zel_debug_log(2011, 8, "%s, pdata = %s \n", where, text);
+    zel_debug_log(2011, 8, "%s, data_len = %d \n", where, data ? data->data_len : 0);
+    zel_debug_log(2011, 8, "%s, current_liuliang = %s\n", where, text);
+
+    const int eventId = appnetEventId(messageId, responseCode);
+    app_net_response_data* copy = nullptr;
+    if (record) {
         copy = &record->data;
         std::lock_guard<std::mutex> lock(m_appnetMutex);
         if (m_pData) {
@@ -241,30 +256,32 @@ void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id message
             m_pData->pdata = m_pDataText.data();
             m_pData->data_len = m_pDataText.size();
         }
-        m_appnetRecords.emplace_back(record);
+        m_appnetRecords.push_back(std::move(record));
     }
-
-    const char* text = copy ? copy->pdata : "";
-    zel_debug_log(2011, 8, "%s, message_id = %d\n", where, messageId);
-    zel_debug_log(2011, 8, "%s, response_code = %d\n", where, responseCode);
-    zel_debug_log(2011, 8, "%s, pdata = %s \n", where, text);
-    zel_debug_log(2011, 8, "%s, data_len = %d \n", where, data ? data->data_len : 0);
-    zel_debug_log(2011, 8, "%s, current_liuliang = %s\n", where, text);
-
-    const int eventId = appnetEventId(messageId, responseCode);
-    emit appnetInfoChanged(eventId, copy);
+    handoff::queued([&] { emit appnetInfoChanged(eventId, copy); });
 }
 
-void CSettingLib::releaseAppnetData(app_net_response_data* data)
+bool CSettingLib::takeAppnetData(const app_net_response_data* data, QByteArray* text)
 {
     if (!data) {
-        return;
+        return false;
     }
-    std::lock_guard<std::mutex> lock(m_appnetMutex);
-    for (auto it = m_appnetRecords.begin(); it != m_appnetRecords.end(); ++it) {
-        if (&(*it)->data == data) {
-            m_appnetRecords.erase(it);
-            return;
+    // Under the lock the record was put in the list with: the reads of the
+    // GUI thread come after the writes of the service thread that made it.
+    std::unique_ptr<AppnetRecord> taken;
+    {
+        std::lock_guard<std::mutex> lock(m_appnetMutex);
+        for (auto it = m_appnetRecords.begin(); it != m_appnetRecords.end(); ++it) {
+            if (&(*it)->data == data) {
+                taken = std::move(*it);
+                m_appnetRecords.erase(it);
+                break;
+            }
         }
     }
+    if (!taken) {
+        return false;
+    }
+    *text = taken->text;
+    return true;
 }

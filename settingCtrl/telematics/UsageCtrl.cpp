@@ -169,6 +169,15 @@ void CSettingCtrl::appnetInfoEvent(int eventid, app_net_response_data* data)
 {
     static const char* const where = "appnetInfoEvent()";
     zel_debug_log(2011, 8, "%s, eventid = %d \n", where, eventid);
+    // The bridge's copy of the answer is taken over before anything of it is
+    // read; what follows reads this thread's own record.
+    QByteArray text;
+    app_net_response_data own{};
+    if (m_settingLib->takeAppnetData(data, &text)) {
+        own.pdata = text.data();
+        own.data_len = text.size();
+        data = &own;
+    }
     switch (eventid) {
     case 0:
         updateUsage(data);
@@ -218,7 +227,6 @@ void CSettingCtrl::appnetInfoEvent(int eventid, app_net_response_data* data)
         app_errorlog_output("HMI", "LOG_ERR", "%s, eventid = %d\n", where, eventid);
         break;
     }
-    m_settingLib->releaseAppnetData(data);
 }
 
 void CSettingCtrl::updateUsage(const app_net_response_data* data)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "../HandOff.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -59,7 +60,7 @@ void CSettingLib::notifyAppCommonRemoteCallBack(app_comm_remote_setting_info_t r
             current->sts[position] = remote.sts[position];
         }
     }
-    emit remoteFromCallBackChanged(current);
+    handoff::queued([&] { emit remoteFromCallBackChanged(current); });
 }
 
 void setting_commom_remote_callback(app_comm_remote_setting_info_t remote, void* user_data)

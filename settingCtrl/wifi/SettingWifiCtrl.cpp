@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <cstdlib>
 
+#include "../HandOff.h"
 #include "../SettingLib.h"
 #include "ScanList.h"
 #include "hmi/HmiLog.h"
@@ -174,7 +175,7 @@ void CSettingWifiCtrl::slot_reqWifiListChangedOK()
     if (!m_pListData) {
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_pListData = %d\n",
                             "CSettingCtrl::slot_reqWifiListChangedOK()", 0);
-        emit wifiListChanged(0, nullptr);
+        handoff::queued([&] { emit wifiListChanged(0, nullptr); });
         return;
     }
     wpa_bss_info_t* list = nullptr;
@@ -184,7 +185,7 @@ void CSettingWifiCtrl::slot_reqWifiListChangedOK()
         app_errorlog_output("HMI", "LOG_ERR", "%s, pList = %d\n", "CSettingCtrl::slot_reqWifiListChangedOK()",
                             0);
     }
-    emit wifiListChanged(copy ? count : 0, copy);
+    handoff::queued([&] { emit wifiListChanged(copy ? count : 0, copy); });
 }
 
 void CSettingWifiCtrl::slot_getConnSSID()

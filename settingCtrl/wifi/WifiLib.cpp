@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../HandOff.h"
 #include "../ServiceBounds.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
@@ -94,7 +95,7 @@ void CSettingLib::notifyAppWifiApListCallBack(net_operate_stat_t stat, station_i
     zel_debug_log(2011, 8, "%s, station_count = %d\n", "notifyAppWifiApListCallBack()", list->station_count);
     if (stat == HMI_WIFI_AP_STATION_LIST) {
         // The array now belongs to the controller, which frees it when the next one arrives.
-        emit apListChangedSuccess(list);
+        handoff::queued([&] { emit apListChangedSuccess(list); });
     }
 }
 
@@ -279,7 +280,7 @@ void CSettingLib::getCurrConnWifiInfo()
         zel_wpa_get_wifi_status(handle, &record);
         zel_debug_log(2011, 4, "%s\n", "CSettingLib::getCurrConnWifiInfo()");
     }
-    emit currConnWifiInfoChanged(record);
+    handoff::queued([&] { emit currConnWifiInfoChanged(record); });
 }
 
 void CSettingLib::getCurrConnWifiLevel()
