@@ -14,7 +14,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(fuzz_ini fuzz_callbacks fuzz_console)
+    targets=(fuzz_ini fuzz_callbacks fuzz_answers fuzz_console)
 fi
 
 scripts/deps.sh
@@ -48,11 +48,11 @@ max_len() {
 # memory of its own that LeakSanitizer does not scan, so the leak check after
 # single inputs reports blocks that only the engine still references; the
 # check at the end of the run (detect_leaks in ASAN_OPTIONS) stays on and
-# reports what is lost for good. fuzz_console runs the same plug-in under the
-# same engine.
+# reports what is lost for good. fuzz_answers and fuzz_console run the same
+# plug-in under the same engine.
 extra_options() {
     case "$1" in
-    fuzz_callbacks | fuzz_console) echo -detect_leaks=0 ;;
+    fuzz_callbacks | fuzz_answers | fuzz_console) echo -detect_leaks=0 ;;
     esac
 }
 

@@ -1,9 +1,36 @@
 // Bridge side of the thermal monitoring: the SOC and display unit (MDU)
 // temperatures and the SOC high-temperature notification of the common
 // service (event 63), which only emits.
+#include <climits>
+#include <cmath>
+
 #include "SettingCallbacks.h"
 #include "SettingLib.h"
 #include "hmi/HmiLog.h"
+
+namespace {
+
+// A reading that is no number (NaN, an infinity) is an error line and the
+// preset 0.0.
+double finiteReading(const char* where, double value)
+{
+    if (std::isfinite(value)) {
+        return value;
+    }
+    app_errorlog_output("HMI", "LOG_ERR", "%s, temperature = %f\n", where, value);
+    return 0.0;
+}
+
+// Whole degrees for the traces, held to the range of an int.
+int wholeDegrees(double value)
+{
+    if (!(value > double(INT_MIN))) {
+        return value != value ? 0 : INT_MIN;
+    }
+    return value < double(INT_MAX) ? static_cast<int>(value) : INT_MAX;
+}
+
+} // namespace
 
 // GUI thread. The SOC reading needs no service handle: it is available
 // before, and without, the common service.
@@ -11,10 +38,10 @@ double CSettingLib::getSOCTemperature()
 {
     double value = 0.0;
     // The traces print the reading as a whole number of degrees.
-    zel_debug_log(2005, 8, "%s, socTemp = %d \n", "getSOCTemperature()", static_cast<int>(value));
+    zel_debug_log(2005, 8, "%s, socTemp = %d \n", "getSOCTemperature()", wholeDegrees(value));
     app_diag_get_soc_temperature(&value);
-    zel_debug_log(2005, 8, "%s, socTemp = %d \n", "getSOCTemperature()", static_cast<int>(value));
-    return value;
+    zel_debug_log(2005, 8, "%s, socTemp = %d \n", "getSOCTemperature()", wholeDegrees(value));
+    return finiteReading("getSOCTemperature()", value);
 }
 
 // GUI thread.
@@ -28,7 +55,7 @@ double CSettingLib::getMDUTemperature()
         return value;
     }
     app_common_get_mdu_temperature(handle, &value);
-    return value;
+    return finiteReading("getMDUTemperature()", value);
 }
 
 // Service thread: the SOC is too hot. The record is written on the GUI thread.

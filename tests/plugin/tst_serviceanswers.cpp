@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -207,6 +208,35 @@ private slots:
                                                  .arg(shown)),
                      qPrintable(m_log.errors().join('\n')));
         }
+    }
+
+    // Temperatures: any finite reading passes as it came (the traces hold it
+    // to an int); one that is no number is an error line and 0.0.
+    void temperatureReadings_data()
+    {
+        QTest::addColumn<double>("reading");
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("70.25") << 70.25 << 70.25 << false;
+        QTest::newRow("1.5e7") << 1.5e7 << 1.5e7 << false;
+        QTest::newRow("-1e300") << -1e300 << -1e300 << false;
+        QTest::newRow("NaN") << std::nan("") << 0.0 << true;
+        QTest::newRow("infinity") << HUGE_VAL << 0.0 << true;
+        QTest::newRow("minus infinity") << -HUGE_VAL << 0.0 << true;
+    }
+    void temperatureReadings()
+    {
+        QFETCH(double, reading);
+        QFETCH(double, shown);
+        QFETCH(bool, error);
+        start();
+        const int before = m_log.errors().filter("temperature =").size();
+        for (const char* fn : {"app_diag_get_soc_temperature", "app_common_get_mdu_temperature"}) {
+            QCOMPARE(simsvc::setAnswer(Service::Common, fn, reading), QString());
+        }
+        QCOMPARE(m_ctrl->property("dSOCTemperature").toDouble(), shown);
+        QCOMPARE(m_ctrl->property("dMDUTemperature").toDouble(), shown);
+        QCOMPARE(m_log.errors().filter("temperature =").size() - before, error ? 2 : 0);
     }
 
     // A telematics answer's length is the service's word only up to the

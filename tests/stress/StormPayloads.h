@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <random>
@@ -41,16 +42,33 @@ public:
 
     int below(int n) { return int(m_rng() % quint32(n)); }
 
-    // Small values mostly: the codes, states and indices the services send.
+    // Small values mostly: the codes, states and indices the services send;
+    // now and then anything, the ends of the range included.
     int smallInt()
     {
         switch (below(8)) {
+        case 0:
+            return anyInt();
+        case 1:
+            return -below(4);
+        default:
+            return below(64);
+        }
+    }
+
+    // Any int: one in four at an end of the range or next to it.
+    int anyInt()
+    {
+        static const int kEdges[] = {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1, -1, 0};
+        if (below(4) == 0)
+            return kEdges[below(int(sizeof kEdges / sizeof kEdges[0]))];
+        switch (below(4)) {
         case 0:
             return int(m_rng());
         case 1:
             return -below(4);
         default:
-            return below(64);
+            return below(40);
         }
     }
 

@@ -8,12 +8,14 @@
 // What it checks: nothing crashes or trips a sanitizer, every callback was
 // delivered, every injection was accepted, and the whole system comes to rest
 // afterwards (services idle, GUI queue drained) with a controller that still
-// answers. STORM_SECONDS sets the length (10 s by default); STORM_SEED the
-// random seed (printed).
+// answers. STORM_SECONDS sets the length (10 s by default; a soak run takes
+// 600, started by hand); STORM_SEED the random seed (printed). Integers, of
+// the services and of the calls alike, come from the whole range now and then.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMutex>
@@ -101,10 +103,10 @@ public:
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            v = double(p.below(2001) - 1000) / 10.0;
+            v = p.below(16) == 0 ? double(p.anyInt()) * 1.5 : double(p.below(2001) - 1000) / 10.0;
             break;
         default:
-            v = p.below(8) == 0 ? -1 : p.below(40);
+            v = p.anyInt();
             break;
         }
         if (type != QMetaType::QVariant && !v.convert(type))
@@ -174,6 +176,20 @@ QString busyReport()
                    .arg(last.join(QLatin1Char(' ')));
     }
     return out;
+}
+
+// VmRSS and VmHWM of this process, as the kernel reports them.
+QString memoryReport()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("no /proc/self/status");
+    QStringList out;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:") || line.startsWith("VmHWM:"))
+            out << QString::fromLatin1(line.simplified());
+    }
+    return out.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -323,6 +339,8 @@ void TestStorm::storm()
           "%lld "
           "GUI rounds",
           events.load(), int(targets.size()), reads, calls, writes, rounds);
+    // For a soak run: the memory the process holds now and at its peak.
+    qInfo("storm: %s", qPrintable(memoryReport()));
 }
 
 QTEST_GUILESS_MAIN(TestStorm)
