@@ -16,8 +16,8 @@
 //     value. Handles are left alone: a null one only matters at attach time;
 //   trigger: what makes the plug-in ask: a Wi-Fi state code that leads to a
 //     query (scan results, client joined or left, connected, DNS set), or an
-//     invokable of the controller with arguments of its types (ints over the
-//     whole range, any texts);
+//     invokable of the controller with arguments of its types (small ints,
+//     any texts);
 //   read: every property of the controller, as QML reads them (the
 //     pass-through getters ask the services).
 //
@@ -203,13 +203,15 @@ public:
         QVariant v;
         switch (type) {
         case QMetaType::Int:
-            v = int(anyInt(in));
+            // The calls only make the plug-in ask; the values QML passes are
+            // the storm's business.
+            v = int(in.byte()) - 8;
             break;
         case QMetaType::Bool:
             v = (in.byte() & 1) != 0;
             break;
         case QMetaType::Double:
-            v = anyDouble(in);
+            v = double(int(in.byte()) - 8);
             break;
         case QMetaType::QString:
             v = QString::fromUtf8(anyBytes(in, 64));
