@@ -180,7 +180,6 @@ void CSettingCtrl::setVrMHUBrightness(int info)
 {
     const int step = m_mhubrightness;
     int target;
-    // Compared before adding: the step may be any int the service or QML gave.
     if (info != 0) {
         target = step <= 3 ? step + 4 : 8;
     } else {
