@@ -9,8 +9,8 @@
 // delivered, every injection was accepted, and the whole system comes to rest
 // afterwards (services idle, GUI queue drained) with a controller that still
 // answers. STORM_SECONDS sets the length (10 s by default; a soak run takes
-// 600, started by hand); STORM_SEED the random seed (printed). The services'
-// integers come from the whole range now and then.
+// 600, started by hand); STORM_SEED the random seed (printed). Integers, of
+// the services and of the calls alike, come from the whole range now and then.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -103,10 +103,10 @@ public:
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            v = double(p.below(2001) - 1000) / 10.0;
+            v = p.below(16) == 0 ? double(p.anyInt()) * 1.5 : double(p.below(2001) - 1000) / 10.0;
             break;
         default:
-            v = p.below(8) == 0 ? -1 : p.below(40);
+            v = p.anyInt();
             break;
         }
         if (type != QMetaType::QVariant && !v.convert(type))
