@@ -70,7 +70,10 @@ const QVector<Spec>& specs()
              "the scriptable console: JSON commands on standard input, one answer line each on standard "
              "output (docs/console.md)"),
         value({QStringLiteral("conf-dir")}, "DIR", &Options::confDir, kWindow | kConsole,
-              "configuration directory of the host (created when missing; default: per user)"),
+              "configuration directory of the host (created when missing; default: "
+              "$XDG_CONFIG_HOME/settingCtrl, that is ~/.config/settingCtrl)"),
+        flag({QStringLiteral("fresh")}, &Options::fresh, kWindow,
+             "a fresh car: a new empty temporary configuration directory, removed at the end"),
         value({QStringLiteral("plugin")}, "PATH", &Options::plugin, kWindow | kConsole,
               "load this plug-in instead of ../lib/libsettingCtrl.so next to the program"),
         flag({QStringLiteral("auto")}, &Options::autoMode, kConsole,

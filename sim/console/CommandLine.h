@@ -23,6 +23,7 @@ struct Options
     bool headless = false;
     bool autoMode = false; // --auto (console)
     bool manual = false;   // --manual (window)
+    bool fresh = false;    // --fresh (window)
     QString confDir;
     QString plugin;
     QString page;

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "Codes.js" as Codes
 
 SettingsPage {
     id: page
@@ -26,18 +27,31 @@ SettingsPage {
         function onFcwInfoChanged() { page.note = "FCW level answered"; page.noteBad = false; page.refreshClamp() }
     }
 
-    SettingSwitch { label: "Blind spot detection"; prop: "iBsd" }
-    InfoRow { label: "BSD (current)"; prop: "icurrBsd" }
-    SettingSwitch { label: "Emergency brake assist"; prop: "iEba" }
-    InfoRow { label: "EBA (current)"; prop: "icurrEba" }
-    InfoRow { label: "FCW switch / level"; value: settingCtrl.iFCWSwitch + " / " + settingCtrl.iFCW }
+    SettingCombo {
+        label: "Function edited"; prop: "iAssistance"; describe: Codes.assistance
+        texts: ["EBA", "BSD", "FCW"]; values: [0, 1, 2]
+    }
+    SettingSwitch { label: "Blind spot detection"; prop: "iBsd"; describe: Codes.assistStatus }
+    InfoRow { label: "BSD last requested here"; prop: "icurrBsd"; describe: Codes.onOff }
+    SettingSwitch { label: "Emergency brake assist"; prop: "iEba"; describe: Codes.assistStatus }
+    InfoRow { label: "EBA last requested here"; prop: "icurrEba"; describe: Codes.onOff }
+    InfoRow {
+        objectName: "fcwReported"
+        label: "FCW as the vehicle reports"
+        value: settingCtrl.iFCWSwitch === 0 ? "off (level " + settingCtrl.iFCW + ")" : "on, level " + settingCtrl.iFCW
+    }
     RowLayout {
         Label { text: "Forward collision warning"; Layout.preferredWidth: 210 }
         Repeater {
-            model: ["off", "early", "normal", "late"]
+            // Off, or on with the warning level 0..2; the vehicle's current
+            // setting is the highlighted button.
+            model: ["off", "level 0", "level 1", "level 2"]
             Button {
                 objectName: "fcw" + index
                 text: modelData
+                checkable: false
+                highlighted: index === 0 ? settingCtrl.iFCWSwitch === 0
+                                         : settingCtrl.iFCWSwitch === 1 && settingCtrl.iFCW === index - 1
                 onClicked: {
                     if (typeof settingCtrl.setFcw !== "function") return
                     // Switch off, or on with a level; the request waits for the vehicle.
@@ -50,8 +64,7 @@ SettingsPage {
             }
         }
     }
-    InfoRow { objectName: "assistPending"; label: "Pending (EBA / FCW clamp)"; value: page.clampEba + " / " + page.clampFcw }
-    SettingSpin { label: "Assistance page"; prop: "iAssistance"; to: 9 }
+    InfoRow { objectName: "assistPending"; label: "Pending (EBA / FCW)"; value: page.clampEba + " / " + page.clampFcw }
     SettingSwitch { label: "Warning acknowledged"; prop: "iWarningYes" }
     NoteLabel { objectName: "assistNote"; text: page.note; bad: page.noteBad }
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "Codes.js" as Codes
 
 SettingsPage {
     id: page
@@ -74,9 +75,12 @@ SettingsPage {
         label: "12-hour texts of the hour list"
         value: settingCtrl.hour24ListModel ? settingCtrl.hour24ListModel.text(0, 1) + " … " + settingCtrl.hour24ListModel.text(13, 1) : ""
     }
-    SettingCombo { label: "Clock format"; prop: "iHourMode"; texts: ["12 h", "24 h"]; values: [0, 1] }
-    SettingCombo { label: "AM / PM"; prop: "iAM_PM"; texts: ["AM", "PM"]; values: [0, 1] }
-    SettingSwitch { label: "Time from navigation (GPS)"; prop: "iGpsCaliration" }
+    SettingCombo {
+        label: "Clock format"; prop: "iHourMode"; describe: Codes.hourMode
+        texts: ["24-hour", "12-hour"]; values: [0, 1]
+    }
+    SettingCombo { label: "AM / PM"; prop: "iAM_PM"; describe: Codes.amPm; texts: ["AM", "PM"]; values: [0, 1] }
+    SettingSwitch { label: "Time from navigation (GPS)"; prop: "iGpsCaliration"; describe: Codes.onOff }
     RowLayout {
         Label { text: "Time zone shift"; Layout.preferredWidth: 210 }
         SpinBox { id: zone; objectName: "zoneSpin"; from: -12; to: 14; value: 8 }
@@ -89,6 +93,6 @@ SettingsPage {
         Button { objectName: "ipcTimeButton"; text: "Take the cluster's time"; onClicked: settingCtrl.requestIPCDateTime() }
         Button { objectName: "naviTimeButton"; text: "Ask navigation"; onClicked: settingCtrl.reqGetTimeFromNAVI(1) }
     }
-    InfoRow { label: "Cluster time state"; prop: "iIpcTimeState" }
+    InfoRow { label: "Cluster time state"; prop: "iIpcTimeState"; describe: Codes.ipcTimeState }
     NoteLabel { objectName: "timeNote"; text: page.note }
 }

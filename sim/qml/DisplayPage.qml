@@ -1,19 +1,25 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "Codes.js" as Codes
 
 SettingsPage {
     id: page
     title: "Display"
 
-    InfoRow { label: "Day / night"; value: settingCtrl.iDayNightStatus === 1 ? "night (position lights on)" : "day" }
+    InfoRow {
+        objectName: "dayNight"
+        label: "Day / night"
+        prop: "iDayNightStatus"
+        describe: function (v) { return Codes.dayNight(v) + (v === 1 ? ", position lights on" : "") }
+    }
     SectionLabel { text: "Brightness (of the current day/night state)" }
-    SettingSlider { label: "Head unit (vehicle level)"; prop: "iBrightness"; from: 0; to: 15 }
-    SettingSlider { label: "Instrument cluster"; prop: "iIPCBrightness"; from: 0; to: 15 }
-    SettingSlider { label: "Head-up display"; prop: "iHUDBrightness"; from: 0; to: 15 }
-    SettingSlider { label: "Backlight step"; prop: "iMHUBrightness"; from: 0; to: 10; readOnly: true }
+    SettingSlider { label: "Head unit (0–15)"; prop: "iBrightness"; from: 0; to: 15 }
+    SettingSlider { label: "Cluster (3–11)"; prop: "iIPCBrightness"; from: 3; to: 11 }
+    SettingSlider { label: "Head-up display (3–11)"; prop: "iHUDBrightness"; from: 3; to: 11 }
+    // The step follows the service's report; the buttons ask for one more or less.
     RowLayout {
-        Label { text: "Backlight step"; Layout.preferredWidth: 210 }
+        Label { text: "Backlight step (0–8)"; Layout.preferredWidth: 210 }
         Button {
             objectName: "backlightDown"; text: "−"
             onClicked: settingCtrl.setMHUBrightness(settingCtrl.iDayNightStatus, settingCtrl.iBrightness,
@@ -22,17 +28,36 @@ SettingsPage {
         Button {
             objectName: "backlightUp"; text: "+"
             onClicked: settingCtrl.setMHUBrightness(settingCtrl.iDayNightStatus, settingCtrl.iBrightness,
-                                                    settingCtrl.iMHUBrightness + 1)
+                                                    Math.min(8, settingCtrl.iMHUBrightness + 1))
+        }
+        Item { Layout.fillWidth: true }
+        Label {
+            objectName: "iMHUBrightnessValue"
+            text: settingCtrl.iMHUBrightness !== undefined ? String(settingCtrl.iMHUBrightness) : "n/a"
+            opacity: 0.7
         }
     }
     SectionLabel { text: "Head-up display" }
-    InfoRow { label: "HUD angle"; prop: "iHUDangle" }
     RowLayout {
-        Label { text: "HUD angle"; Layout.preferredWidth: 210 }
+        Label { text: "Angle (0–20)"; Layout.preferredWidth: 210 }
         Button { objectName: "hudDown"; text: "−"; onClicked: settingCtrl.setHUDangle(settingCtrl.iHUDangle - 1, 1, 0) }
         Button { objectName: "hudUp"; text: "+"; onClicked: settingCtrl.setHUDangle(settingCtrl.iHUDangle + 1, 0, 1) }
+        Item { Layout.fillWidth: true }
+        Label {
+            objectName: "iHUDangleInfo"
+            text: settingCtrl.iHUDangle !== undefined ? String(settingCtrl.iHUDangle) : "n/a"
+            opacity: 0.7
+        }
     }
-    SectionLabel { text: "Background" }
-    SettingCombo { label: "Background"; prop: "iBackground"; texts: ["0", "1", "2", "3"]; values: [0, 1, 2, 3] }
-    SettingSwitch { label: "Default brightness flag"; prop: "iBriDefaultFlag" }
+    SectionLabel { text: "Theme" }
+    SettingSpin { label: "Background number"; prop: "iBackground"; from: 0; to: 99 }
+    RowLayout {
+        Label { text: "After a phone projection"; Layout.preferredWidth: 210 }
+        Button {
+            objectName: "backgroundVerify"; text: "Check the stored background"
+            enabled: typeof settingCtrl.setBackgroundForMirrorlink === "function"
+            onClicked: settingCtrl.setBackgroundForMirrorlink()
+        }
+    }
+    SettingSwitch { label: "Default brightness flag"; prop: "iBriDefaultFlag"; describe: function (v) { return v === 1 ? "1 (the next backlight report is skipped)" : String(v) } }
 }

@@ -12,9 +12,10 @@ ApplicationWindow {
     id: window
     readonly property bool hosting: typeof screensUrl !== "undefined" && screensUrl.toString() !== ""
     readonly property var errors: typeof screenErrors !== "undefined" ? screenErrors : []
-    width: hosting ? 1500 : 700
-    height: 900
+    width: hosting ? 1280 : 760
+    height: 800
     visible: true
+    font.pixelSize: 13
     title: hosting ? "settings-sim — " + screensName + " on the simulated head unit"
                    : "settings-sim — attached to " + attachPath
 
@@ -24,7 +25,7 @@ ApplicationWindow {
             Label {
                 text: window.hosting ? "  " + screensName : "  attached: " + attachPath
                 font.bold: true
-                font.pixelSize: 18
+                font.pixelSize: 16
             }
             Label {
                 visible: window.hosting
@@ -36,67 +37,63 @@ ApplicationWindow {
         }
     }
 
+    // Screens and panel side by side, the event view below across the
+    // whole width; both dividers move.
     SplitView {
         anchors.fill: parent
+        orientation: Qt.Vertical
 
-        Item {
-            visible: window.hosting
-            SplitView.preferredWidth: 830
-            SplitView.fillWidth: true
-            Loader {
-                id: screen
-                objectName: "screen"
-                anchors.fill: parent
-                source: window.hosting ? screensUrl : ""
-            }
-            // What went wrong in the screens, with file and line (also on
-            // standard error).
-            ScrollView {
-                objectName: "screenErrors"
-                anchors.fill: parent
-                visible: window.errors.length > 0
-                background: Rectangle { color: "#3a1f1f"; opacity: 0.92 }
-                ColumnLayout {
-                    width: window.width
-                    Label { text: "  QML errors in " + screensName; font.bold: true; color: "#ff8a80" }
-                    Repeater {
-                        model: window.errors
-                        Label {
-                            Layout.fillWidth: true
-                            Layout.leftMargin: 12
-                            wrapMode: Text.Wrap
-                            font.family: "monospace"
-                            color: "#ff8a80"
-                            text: modelData
+        SplitView {
+            SplitView.fillHeight: true
+            SplitView.minimumHeight: 260
+            orientation: Qt.Horizontal
+
+            Item {
+                visible: window.hosting
+                SplitView.fillWidth: window.hosting
+                SplitView.minimumWidth: 400
+                Loader {
+                    id: screen
+                    objectName: "screen"
+                    anchors.fill: parent
+                    source: window.hosting ? screensUrl : ""
+                }
+                // What went wrong in the screens, with file and line (also on
+                // standard error).
+                ScrollView {
+                    objectName: "screenErrors"
+                    anchors.fill: parent
+                    visible: window.errors.length > 0
+                    background: Rectangle { color: "#3a1f1f"; opacity: 0.92 }
+                    ColumnLayout {
+                        width: window.width
+                        Label { text: "  QML errors in " + screensName; font.bold: true; color: "#ff8a80" }
+                        Repeater {
+                            model: window.errors
+                            Label {
+                                Layout.fillWidth: true
+                                Layout.leftMargin: 12
+                                wrapMode: Text.Wrap
+                                font.family: "monospace"
+                                color: "#ff8a80"
+                                text: modelData
+                            }
                         }
                     }
                 }
             }
+
+            VehiclePanelView {
+                objectName: "vehiclePanel"
+                SplitView.preferredWidth: 470
+                SplitView.minimumWidth: 300
+                SplitView.fillWidth: !window.hosting
+            }
         }
 
-        ColumnLayout {
-            SplitView.preferredWidth: 650
-            SplitView.fillWidth: !window.hosting
-            spacing: 0
-            TabBar {
-                id: tabs
-                Layout.fillWidth: true
-                TabButton { text: "Vehicle and services" }
-                TabButton { text: "Events" }
-            }
-            SplitView {
-                orientation: Qt.Vertical
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                VehiclePanelView {
-                    SplitView.preferredHeight: 520
-                    SplitView.fillHeight: tabs.currentIndex === 0
-                }
-                EventView {
-                    SplitView.preferredHeight: 330
-                    SplitView.fillHeight: tabs.currentIndex === 1
-                }
-            }
+        EventView {
+            SplitView.preferredHeight: 230
+            SplitView.minimumHeight: 110
         }
     }
 }

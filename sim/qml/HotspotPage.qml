@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "Codes.js" as Codes
 
 SettingsPage {
     id: page
@@ -11,15 +12,27 @@ SettingsPage {
     property bool noteBad: false
     property bool refused: false // since the last request
     function request() { note = "…"; noteBad = false; refused = false }
+    // The name as the network manager reports it: reading sWifiAPSSID only
+    // asks for it (its getter answers a fixed text); the name itself comes
+    // with sSIDChanged.
+    property string apName: ""
+    function askName() {
+        if (settingCtrl.sWifiAPSSID !== undefined)
+            page.asked = settingCtrl.sWifiAPSSID
+    }
+    property string asked: ""
 
     Component.onCompleted: {
         if (settingCtrl.iWifiAPSwitchState !== undefined) radio = settingCtrl.iWifiAPSwitchState
         if (typeof settingCtrl.getWifiAPList === "function") { settingCtrl.getWifiAPList(); settingCtrl.getWhiteList() }
+        askName()
     }
     Connections {
         target: settingCtrl
         ignoreUnknownSignals: true
         function onApSwiChanged(iAPSwitch) { page.radio = iAPSwitch }
+        function onSSIDChanged(sAPSSID) { page.apName = sAPSSID }
+        function onWifiAPSSIDChanged() { page.askName() }
         function onWifiAPSwitchStateChanged() { page.radio = settingCtrl.iWifiAPSwitchState }
         function onWifiAPSSIDSetFailed() { page.refused = true; page.note = "refused: the network manager did not take the name"; page.noteBad = true }
         function onWifiAPPasswdSetFailed() { page.refused = true; page.note = "refused: the network manager did not take the password"; page.noteBad = true }
@@ -38,8 +51,9 @@ SettingsPage {
                 checked = Qt.binding(function () { return page.radio === 0 })
             }
         }
+        Label { text: "switch " + Codes.radio(page.radio); opacity: 0.7 }
     }
-    InfoRow { label: "Name"; prop: "sWifiAPSSID" }
+    InfoRow { objectName: "apName"; label: "Name"; value: page.apName !== "" ? page.apName : "(not read yet)" }
     RowLayout {
         enabled: page.available
         TextField { id: ssid; objectName: "apSsidField"; placeholderText: "new name (1 to 32 bytes)"; Layout.fillWidth: true }

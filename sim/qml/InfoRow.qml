@@ -8,6 +8,7 @@ RowLayout {
     property string label
     property string prop      // a property of the controller, or
     property var value         // a value given by the screen
+    property var describe: null // the value with its meaning, or null
     readonly property bool available: prop === "" || settingCtrl[prop] !== undefined
     readonly property var shown: prop !== "" ? (available ? settingCtrl[prop] : undefined) : value
     Layout.fillWidth: true
@@ -19,7 +20,7 @@ RowLayout {
     }
     Label {
         objectName: (root.prop !== "" ? root.prop : root.label) + "Info"
-        text: root.shown === undefined ? "n/a" : String(root.shown)
+        text: root.shown === undefined ? "n/a" : root.describe ? root.describe(root.shown) : String(root.shown)
         Layout.fillWidth: true
         elide: Text.ElideRight
         font.family: "monospace"

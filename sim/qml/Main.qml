@@ -1,5 +1,6 @@
-// The simulator's window: the settings screens on the left, the vehicle
-// panel and the event view on the right.
+// The simulator's window: the list of screens, the settings screen and the
+// vehicle panel side by side, the event view below them across the whole
+// width. Both dividers move; the panel follows the screen shown.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -7,9 +8,12 @@ import QtQuick.Window 2.15
 
 ApplicationWindow {
     id: window
-    width: 1500
-    height: 900
+    width: 1280
+    height: 800
+    minimumWidth: 960
+    minimumHeight: 600
     visible: true
+    font.pixelSize: 13
     title: "settings-sim — settings screens on the simulated head unit"
 
     readonly property var pages: [
@@ -28,65 +32,74 @@ ApplicationWindow {
     header: ToolBar {
         RowLayout {
             anchors.fill: parent
-            Label { text: "  settingCtrl"; font.bold: true; font.pixelSize: 18 }
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            Label { text: "settingCtrl"; font.bold: true; font.pixelSize: 16 }
+            Label { text: settingCtrl ? "published" : "no controller"; opacity: 0.7 }
             Label {
-                text: settingCtrl ? "published" : "no controller"
+                objectName: "configDirectory"
+                text: typeof configDirectory === "string" ? "configuration: " + configDirectory : ""
                 opacity: 0.7
+                elide: Text.ElideMiddle
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
             }
-            Item { Layout.fillWidth: true }
-            Label { text: eventLog.count + " events  "; opacity: 0.7 }
+            Button {
+                objectName: "freshCar"
+                text: "Fresh car"
+                visible: typeof simWindow !== "undefined"
+                ToolTip.visible: hovered
+                ToolTip.text: "Start again with an empty temporary configuration directory"
+                onClicked: simWindow.freshCar()
+            }
         }
     }
 
     SplitView {
         anchors.fill: parent
+        orientation: Qt.Vertical
 
-        ListView {
-            id: nav
-            objectName: "pageList"
-            SplitView.preferredWidth: 190
-            model: window.pages
-            currentIndex: window.pageIndex(typeof initialPage === "string" ? initialPage : "")
-            delegate: ItemDelegate {
-                objectName: "nav_" + modelData[0]
-                width: nav.width
-                text: modelData[1]
-                highlighted: ListView.isCurrentItem
-                onClicked: nav.currentIndex = index
+        SplitView {
+            SplitView.fillHeight: true
+            SplitView.minimumHeight: 260
+            orientation: Qt.Horizontal
+
+            ListView {
+                id: nav
+                objectName: "pageList"
+                SplitView.preferredWidth: 160
+                SplitView.minimumWidth: 110
+                clip: true
+                model: window.pages
+                currentIndex: window.pageIndex(typeof initialPage === "string" ? initialPage : "")
+                delegate: ItemDelegate {
+                    objectName: "nav_" + modelData[0]
+                    width: nav.width
+                    text: modelData[1]
+                    highlighted: ListView.isCurrentItem
+                    onClicked: nav.currentIndex = index
+                }
+            }
+
+            Loader {
+                id: screen
+                objectName: "screen"
+                SplitView.fillWidth: true
+                SplitView.minimumWidth: 400
+                source: window.pages[nav.currentIndex][2]
+            }
+
+            VehiclePanelView {
+                objectName: "vehiclePanel"
+                SplitView.preferredWidth: 470
+                SplitView.minimumWidth: 300
+                page: window.pages[nav.currentIndex][0]
             }
         }
 
-        Loader {
-            id: screen
-            objectName: "screen"
-            SplitView.preferredWidth: 640
-            SplitView.fillWidth: true
-            source: window.pages[nav.currentIndex][2]
-        }
-
-        ColumnLayout {
-            SplitView.preferredWidth: 650
-            spacing: 0
-            TabBar {
-                id: tabs
-                Layout.fillWidth: true
-                TabButton { text: "Vehicle and services" }
-                TabButton { text: "Events" }
-            }
-            SplitView {
-                orientation: Qt.Vertical
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                VehiclePanelView {
-                    SplitView.preferredHeight: 520
-                    SplitView.fillHeight: tabs.currentIndex === 0
-                    visible: true
-                }
-                EventView {
-                    SplitView.preferredHeight: 330
-                    SplitView.fillHeight: tabs.currentIndex === 1
-                }
-            }
+        EventView {
+            SplitView.preferredHeight: 230
+            SplitView.minimumHeight: 110
         }
     }
 }

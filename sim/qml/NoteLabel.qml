@@ -7,6 +7,6 @@ Label {
     property bool bad: false
     Layout.fillWidth: true
     wrapMode: Text.Wrap
-    color: bad ? "#ff8a80" : "#b9f6ca"
+    color: bad ? "#b71c1c" : "#1b5e20"
     visible: text !== ""
 }

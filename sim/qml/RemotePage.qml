@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "Codes.js" as Codes
 
 SettingsPage {
     id: page
@@ -17,6 +18,7 @@ SettingsPage {
         text: "Ask the vehicle"
         onClicked: if (typeof settingCtrl.getRemote === "function") settingCtrl.getRemote()
     }
+    Label { text: "This screen sends 1 to allow and 0 to forbid; the vehicle's report is shown."; opacity: 0.7 }
     Repeater {
         model: page.items
         RowLayout {
@@ -24,8 +26,8 @@ SettingsPage {
             Label { text: modelData[0]; Layout.preferredWidth: 210 }
             Label {
                 objectName: modelData[1] + "Info"
-                text: settingCtrl[modelData[1]] === undefined ? "n/a" : String(settingCtrl[modelData[1]])
-                Layout.preferredWidth: 40
+                text: settingCtrl[modelData[1]] === undefined ? "n/a" : Codes.remote(settingCtrl[modelData[1]])
+                Layout.preferredWidth: 130
             }
             Button {
                 objectName: modelData[1] + "Allow"

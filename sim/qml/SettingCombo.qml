@@ -9,6 +9,8 @@ RowLayout {
     property string prop
     property var texts: []
     property var values: []
+    // Shows the value with its meaning: a function of the value, or null.
+    property var describe: null
     readonly property bool available: settingCtrl[prop] !== undefined
     readonly property var reported: available ? settingCtrl[prop] : undefined
     Layout.fillWidth: true
@@ -32,7 +34,7 @@ RowLayout {
     Item { Layout.fillWidth: true }
     Label {
         objectName: root.prop + "Value"
-        text: root.available ? String(root.reported) : "n/a"
+        text: !root.available ? "n/a" : root.describe ? root.describe(root.reported) : String(root.reported)
         opacity: 0.7
     }
 }

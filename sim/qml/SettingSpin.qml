@@ -10,6 +10,8 @@ RowLayout {
     property int from: 0
     property int to: 99
     property bool readOnly: false
+    // Shows the value with its meaning: a function of the value, or null.
+    property var describe: null
     readonly property bool available: settingCtrl[prop] !== undefined
     readonly property int reported: available ? settingCtrl[prop] : 0
     Layout.fillWidth: true
@@ -36,7 +38,7 @@ RowLayout {
     Item { Layout.fillWidth: true }
     Label {
         objectName: root.prop + "Value"
-        text: root.available ? String(root.reported) : "n/a"
+        text: !root.available ? "n/a" : root.describe ? root.describe(root.reported) : String(root.reported)
         opacity: 0.7
     }
 }

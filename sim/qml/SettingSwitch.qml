@@ -11,6 +11,8 @@ RowLayout {
     property var onValue: 1
     property var offValue: 0
     property bool readOnly: false
+    // Shows the value with its meaning: a function of the value, or null.
+    property var describe: null
     readonly property bool available: settingCtrl[prop] !== undefined
     readonly property var reported: available ? settingCtrl[prop] : undefined
     Layout.fillWidth: true
@@ -35,7 +37,7 @@ RowLayout {
     Item { Layout.fillWidth: true }
     Label {
         objectName: root.prop + "Value"
-        text: root.available ? String(root.reported) : "n/a"
+        text: !root.available ? "n/a" : root.describe ? root.describe(root.reported) : String(root.reported)
         opacity: 0.7
     }
 }

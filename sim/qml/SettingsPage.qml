@@ -16,6 +16,7 @@ ScrollView {
         x: 8
         spacing: 4
         Label {
+            objectName: "pageTitle"
             text: page.title
             font.pixelSize: 22
             font.bold: true

@@ -24,7 +24,8 @@ SettingsPage {
     SectionLabel { text: "Equalizer" }
     SettingCombo {
         label: "Preset"; prop: "iEqualizer"
-        texts: ["0 custom", "1", "2", "3", "4", "5", "6"]; values: [0, 1, 2, 3, 4, 5, 6]
+        texts: ["preset 0", "preset 1", "preset 2", "preset 3", "preset 4", "preset 5", "preset 6"]
+        values: [0, 1, 2, 3, 4, 5, 6]
     }
     SettingSlider { label: "Band 1"; prop: "iBand1" }
     SettingSlider { label: "Band 2"; prop: "iBand2" }

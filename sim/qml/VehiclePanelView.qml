@@ -1,38 +1,72 @@
 // The vehicle and the services: what the car and the platform do on their
-// own, played through the simulated services.
+// own, played through the simulated services. The groups follow the order of
+// the settings screens; the group of the screen shown (`page`) is scrolled
+// into view.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "Codes.js" as Codes
 
 ScrollView {
     id: panel
     clip: true
     contentWidth: availableWidth
     property string outcome: ""
+    property string page: ""
 
     Connections {
         target: vehiclePanel
         function onActed(what, error) { panel.outcome = what + (error ? ": " + error : ": sent") }
     }
-    function n(field) { return parseInt(field.text, 10) || 0 }
+
+    // Scrolls the first group that plays the other side of `name` to the
+    // top. Until the user moves the panel, it is scrolled again whenever the
+    // layout changes (the groups' sizes settle after the first frames).
+    property string following: ""
+    function showGroup(name) {
+        following = name
+        scrollTo(name)
+    }
+    function scrollTo(name) {
+        for (var i = 0; i < column.children.length; ++i) {
+            var g = column.children[i]
+            if (g.page !== undefined && g.page === name) {
+                var flick = panel.contentItem
+                flick.contentY = Math.max(0, Math.min(g.y, flick.contentHeight - flick.height))
+                return
+            }
+        }
+    }
+    onPageChanged: showGroup(page)
+    Connections {
+        target: panel.contentItem
+        function onContentHeightChanged() { if (panel.following !== "") panel.scrollTo(panel.following) }
+        function onHeightChanged() { if (panel.following !== "") panel.scrollTo(panel.following) }
+        function onMovementStarted() { panel.following = "" }
+    }
 
     ColumnLayout {
+        id: column
         width: panel.availableWidth - 12
         x: 6
         spacing: 4
 
-        Label { text: "Vehicle and services"; font.pixelSize: 20; font.bold: true }
+        Label { text: "Vehicle and services"; font.pixelSize: 18; font.bold: true }
         NoteLabel { objectName: "panelOutcome"; text: panel.outcome; bad: vehiclePanel.lastError !== "" }
 
         PanelGroup {
             title: "Services"
-            Repeater {
-                model: ["sound", "common", "net", "wifi", "process"]
-                CheckBox {
-                    objectName: "auto_" + modelData
-                    text: modelData + " answers by itself"
-                    checked: vehiclePanel.automatic(modelData)
-                    onToggled: vehiclePanel.setAutomatic(modelData, checked)
+            Flow {
+                Layout.fillWidth: true
+                spacing: 4
+                Repeater {
+                    model: ["sound", "common", "net", "wifi", "process"]
+                    CheckBox {
+                        objectName: "auto_" + modelData
+                        text: modelData + " answers by itself"
+                        checked: vehiclePanel.automatic(modelData)
+                        onToggled: vehiclePanel.setAutomatic(modelData, checked)
+                    }
                 }
             }
             Label {
@@ -46,7 +80,18 @@ ScrollView {
         }
 
         PanelGroup {
-            title: "Lights and dimming"
+            title: "Sound: reset answers"
+            page: "sound"
+            RowLayout {
+                LabeledSpin { id: resetResult; label: "result (0 done)"; from: 0; to: 255 }
+                Button { text: "Audio reset (22)"; onClicked: vehiclePanel.notify(22, resetResult.value) }
+                Button { text: "Radio reset (23)"; onClicked: vehiclePanel.notify(23, resetResult.value) }
+            }
+        }
+
+        PanelGroup {
+            title: "Display: lights and dimming"
+            page: "display"
             RowLayout {
                 Label { text: "Position lights" }
                 Switch {
@@ -54,22 +99,17 @@ ScrollView {
                     checked: vehiclePanel.positionLight === 1
                     onToggled: vehiclePanel.positionLight = checked ? 1 : 0
                 }
-                Label { text: vehiclePanel.positionLight === 1 ? "night" : "day" }
+                Label { text: vehiclePanel.positionLight === 1 ? "on: night" : "off: day" }
             }
+            Label { text: "Levels the vehicle sends (vehicle 0–15; cluster and HUD offsets 3–11 are valid)"; wrapMode: Text.Wrap; Layout.fillWidth: true; opacity: 0.75 }
             GridLayout {
-                columns: 4
-                Label { text: "" }
-                Label { text: "vehicle" }
-                Label { text: "cluster" }
-                Label { text: "HUD" }
-                Label { text: "day" }
-                SpinBox { id: vd; objectName: "dimVehicleDay"; from: 0; to: 15; value: 7 }
-                SpinBox { id: cday; from: 0; to: 15; value: 7 }
-                SpinBox { id: hd; from: 0; to: 15; value: 7 }
-                Label { text: "night" }
-                SpinBox { id: vn; objectName: "dimVehicleNight"; from: 0; to: 15; value: 4 }
-                SpinBox { id: cnight; from: 0; to: 15; value: 7 }
-                SpinBox { id: hn; from: 0; to: 15; value: 7 }
+                columns: 3
+                LabeledSpin { id: vd; objectName: "dimVehicleDay"; label: "vehicle, day"; from: 0; to: 15; value: 7 }
+                LabeledSpin { id: cday; label: "cluster, day"; from: 0; to: 15; value: 7 }
+                LabeledSpin { id: hd; label: "HUD, day"; from: 0; to: 15; value: 7 }
+                LabeledSpin { id: vn; objectName: "dimVehicleNight"; label: "vehicle, night"; from: 0; to: 15; value: 4 }
+                LabeledSpin { id: cnight; label: "cluster, night"; from: 0; to: 15; value: 7 }
+                LabeledSpin { id: hn; label: "HUD, night"; from: 0; to: 15; value: 7 }
             }
             Button {
                 objectName: "sendDimming"; text: "Send dimming"
@@ -78,47 +118,55 @@ ScrollView {
         }
 
         PanelGroup {
-            title: "Locks and comfort"
-            RowLayout {
-                Label { text: "locks" }
+            title: "Vehicle: locks and comfort"
+            page: "vehicle"
+            Label { text: "Lock settings as the vehicle reports them"; opacity: 0.75 }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 4
                 Repeater {
                     id: locks
-                    model: ["door", "horn", "auto unlock", "auto relock", "speed lock"]
-                    SpinBox { from: 0; to: 3; editable: true; implicitWidth: 90; ToolTip.text: modelData; ToolTip.visible: hovered }
-                }
-                Button {
-                    text: "Report"
-                    onClicked: vehiclePanel.lockReport(locks.itemAt(0).value, locks.itemAt(1).value, locks.itemAt(2).value,
-                                                       locks.itemAt(3).value, locks.itemAt(4).value)
+                    model: ["door", "feedback (horn)", "auto unlock", "auto relock", "speed lock"]
+                    LabeledSpin { objectName: "lock" + index; label: modelData; from: 0; to: 3 }
                 }
             }
+            Button {
+                objectName: "lockReport"
+                text: "Report the locks (18)"
+                onClicked: vehiclePanel.lockReport(locks.itemAt(0).value, locks.itemAt(1).value, locks.itemAt(2).value,
+                                                   locks.itemAt(3).value, locks.itemAt(4).value)
+            }
             RowLayout {
-                ComboBox {
-                    id: comfort
-                    implicitWidth: 200
-                    textRole: "t"
-                    model: [{ t: "43 easy entry", e: 43 }, { t: "44 memory mode", e: 44 }, { t: "10 welcome light", e: 10 },
-                            { t: "42 ambient light", e: 42 }, { t: "38 wireless charging", e: 38 }, { t: "26 tail gate sensor", e: 26 },
-                            { t: "22 audio reset", e: 22 }, { t: "23 radio reset", e: 23 }, { t: "37 screen output", e: 37 }]
+                ColumnLayout {
+                    spacing: 0
+                    Label { text: "notification"; font.pixelSize: 11; opacity: 0.75 }
+                    ComboBox {
+                        id: comfort
+                        implicitWidth: 190
+                        textRole: "t"
+                        model: [{ t: "43 easy entry", e: 43 }, { t: "44 memory mode", e: 44 }, { t: "10 welcome light", e: 10 },
+                                { t: "42 ambient light", e: 42 }, { t: "38 wireless charging", e: 38 }, { t: "26 tail gate sensor", e: 26 }]
+                    }
                 }
-                SpinBox { id: comfortValue; from: 0; to: 255; editable: true }
+                LabeledSpin { id: comfortValue; label: "value"; from: 0; to: 255 }
                 Button { text: "Notify"; onClicked: vehiclePanel.notify(comfort.model[comfort.currentIndex].e, comfortValue.value) }
             }
             RowLayout {
-                Label { text: "mode 13 (id, status)" }
-                SpinBox { id: modeId; from: 0; to: 10; editable: true }
-                SpinBox { id: modeSts; from: 0; to: 4; editable: true }
-                Button { text: "Notify"; onClicked: vehiclePanel.notify2(13, modeId.value, modeSts.value) }
+                LabeledSpin { id: modeId; label: "mode id (0 mirror, 2 DRL)"; from: 0; to: 10 }
+                LabeledSpin { id: modeSts; label: "status"; from: 0; to: 4 }
+                Button { text: "Mode (13)"; onClicked: vehiclePanel.notify2(13, modeId.value, modeSts.value) }
             }
             RowLayout {
-                Label { text: "speed" }
-                SpinBox { id: spd; from: 0; to: 250; editable: true; value: 50 }
-                Button { text: "Send"; onClicked: vehiclePanel.speed(spd.value) }
+                LabeledSpin { id: spd; label: "speed km/h"; from: 0; to: 250; value: 50 }
+                Button { text: "Speed (17)"; onClicked: vehiclePanel.speed(spd.value) }
+                LabeledSpin { id: seat; label: "seat memory"; from: 0; to: 255 }
+                Button { text: "Seat (41)"; onClicked: vehiclePanel.seatMemory(seat.value) }
             }
         }
 
         PanelGroup {
-            title: "Driver assistance answers"
+            title: "Driver assistance: the vehicle's answers"
+            page: "assist"
             RowLayout {
                 Button { objectName: "bsdOn"; text: "BSD on"; onClicked: vehiclePanel.bsdAnswer(1) }
                 Button { text: "BSD off"; onClicked: vehiclePanel.bsdAnswer(0) }
@@ -130,44 +178,64 @@ ScrollView {
                 Button { objectName: "ebaTimeout"; text: "EBA no answer"; onClicked: vehiclePanel.ebaFcwAnswer(true, 4, false, 0, false, 0) }
             }
             RowLayout {
-                SpinBox { id: fcwLevel; from: 0; to: 2 }
-                Button { text: "FCW on, level"; onClicked: vehiclePanel.ebaFcwAnswer(false, 0, true, 1, true, fcwLevel.value) }
+                LabeledSpin { id: fcwLevel; objectName: "fcwLevel"; label: "FCW level (0–2)"; from: 0; to: 2 }
+                Button { text: "FCW on at level"; onClicked: vehiclePanel.ebaFcwAnswer(false, 0, true, 1, true, fcwLevel.value) }
+                Button { text: "FCW off"; onClicked: vehiclePanel.ebaFcwAnswer(false, 0, true, 0, false, 0) }
                 Button { objectName: "fcwTimeout"; text: "FCW no answer"; onClicked: vehiclePanel.ebaFcwAnswer(false, 0, true, 4, true, 4) }
             }
         }
 
         PanelGroup {
-            title: "Time"
-            RowLayout {
-                TextField { id: ty; text: "2024"; implicitWidth: 60 }
-                TextField { id: tmo; text: "6"; implicitWidth: 36 }
-                TextField { id: td; text: "15"; implicitWidth: 36 }
-                TextField { id: th; text: "12"; implicitWidth: 36 }
-                TextField { id: tmi; text: "30"; implicitWidth: 36 }
-                TextField { id: ts; text: "0"; implicitWidth: 36 }
+            title: "Date and time: the vehicle's clocks"
+            page: "datetime"
+            Flow {
+                Layout.fillWidth: true
+                spacing: 4
+                LabeledSpin { id: ty; label: "year"; from: 2000; to: 2099; value: 2024 }
+                LabeledSpin { id: tmo; label: "month"; from: 1; to: 12; value: 6 }
+                LabeledSpin { id: td; label: "day"; from: 1; to: 31; value: 15 }
+                LabeledSpin { id: th; label: "hour"; from: 0; to: 23; value: 12 }
+                LabeledSpin { id: tmi; label: "minute"; from: 0; to: 59; value: 30 }
+                LabeledSpin { id: ts; label: "second"; from: 0; to: 59; value: 0 }
             }
             RowLayout {
-                Button { text: "Cluster clock"; onClicked: vehiclePanel.ipcTime(panel.n(ty), panel.n(tmo), panel.n(td), panel.n(th), panel.n(tmi), panel.n(ts)) }
-                Button { text: "Vehicle network"; onClicked: vehiclePanel.vehicleNetworkTime(panel.n(ty), panel.n(tmo), panel.n(td), panel.n(th), panel.n(tmi), panel.n(ts), 0) }
-                Button { text: "Navigation (UTC)"; onClicked: vehiclePanel.navigationTime(panel.n(ty), panel.n(tmo), panel.n(td), panel.n(th), panel.n(tmi), panel.n(ts), true) }
+                Button { text: "Cluster clock"; onClicked: vehiclePanel.ipcTime(ty.value, tmo.value, td.value, th.value, tmi.value, ts.value) }
+                Button { text: "Vehicle network"; onClicked: vehiclePanel.vehicleNetworkTime(ty.value, tmo.value, td.value, th.value, tmi.value, ts.value, 0) }
+                Button { text: "Navigation (UTC)"; onClicked: vehiclePanel.navigationTime(ty.value, tmo.value, td.value, th.value, tmi.value, ts.value, true) }
             }
         }
 
         PanelGroup {
-            title: "Wi-Fi networks and hotspot clients"
+            title: "Wi-Fi: networks in range"
+            page: "wifi"
             RowLayout {
                 TextField { id: ssid; objectName: "netSsid"; placeholderText: "name"; text: "Garage"; Layout.fillWidth: true }
                 TextField { id: bssid; objectName: "netBssid"; placeholderText: "BSSID"; text: "02:00:00:00:00:01"; Layout.fillWidth: true }
             }
             RowLayout {
-                SpinBox { id: auth; from: 0; to: 4; value: 2 }
-                SpinBox { id: level; from: 0; to: 4; value: 3 }
+                ColumnLayout {
+                    spacing: 0
+                    Label { text: "authentication"; font.pixelSize: 11; opacity: 0.75 }
+                    ComboBox {
+                        id: auth
+                        objectName: "netAuth"
+                        implicitWidth: 150
+                        model: [0, 1, 2, 3, 4].map(function (t) { return Codes.authType(t) })
+                        currentIndex: 2
+                    }
+                }
+                LabeledSpin { id: level; objectName: "netLevel"; label: "signal level"; from: 0; to: 4; value: 3 }
                 TextField { id: netKey; objectName: "netKey"; placeholderText: "key"; echoMode: TextInput.Password; Layout.fillWidth: true }
             }
             RowLayout {
-                Button { objectName: "addNetwork"; text: "Visible"; onClicked: vehiclePanel.addNetwork(ssid.text, bssid.text, auth.value, level.value, netKey.text) }
+                Button { objectName: "addNetwork"; text: "In range"; onClicked: vehiclePanel.addNetwork(ssid.text, bssid.text, auth.currentIndex, level.value, netKey.text) }
                 Button { text: "Gone"; onClicked: vehiclePanel.removeNetwork(bssid.text) }
             }
+        }
+
+        PanelGroup {
+            title: "Hotspot: clients"
+            page: "hotspot"
             RowLayout {
                 TextField { id: mac; placeholderText: "client MAC"; text: "0a:00:00:00:00:07"; Layout.fillWidth: true }
                 TextField { id: dev; placeholderText: "device name"; text: "phone"; Layout.fillWidth: true }
@@ -179,12 +247,12 @@ ScrollView {
         }
 
         PanelGroup {
-            title: "T-Box"
+            title: "Telematics: the T-Box"
+            page: "telematics"
             RowLayout {
-                Label { text: "plan MB used / total" }
-                TextField { id: used; text: "512"; implicitWidth: 70 }
-                TextField { id: total; text: "2048"; implicitWidth: 70 }
-                Button { text: "Set"; onClicked: vehiclePanel.dataPlan(parseFloat(used.text) || 0, parseFloat(total.text) || 0) }
+                LabeledSpin { id: used; label: "plan used (MB)"; from: 0; to: 100000; value: 512 }
+                LabeledSpin { id: total; label: "plan total (MB)"; from: 0; to: 100000; value: 2048 }
+                Button { text: "Set"; onClicked: vehiclePanel.dataPlan(used.value, total.value) }
             }
             RowLayout {
                 TextField { id: acct; placeholderText: "account password"; echoMode: TextInput.Password; Layout.fillWidth: true }
@@ -193,7 +261,7 @@ ScrollView {
             RowLayout {
                 Label { text: "password check answers" }
                 ComboBox {
-                    implicitWidth: 190
+                    implicitWidth: 210
                     model: ["2 compare", "1 network failure", "5 server unreachable"]
                     onActivated: vehiclePanel.passwordCheckCode([2, 1, 5][index])
                 }
@@ -205,7 +273,8 @@ ScrollView {
         }
 
         PanelGroup {
-            title: "Line tests"
+            title: "Diagnostics: the line tester"
+            page: "diagnostics"
             RowLayout {
                 ComboBox {
                     id: lineReq
@@ -223,21 +292,43 @@ ScrollView {
                 }
             }
             RowLayout {
-                SpinBox { id: textReq; from: 0; to: 200; value: 8; editable: true }
+                LabeledSpin { id: textReq; label: "request id"; from: 0; to: 200; value: 8 }
                 TextField { id: lineText; placeholderText: "network name / address"; Layout.fillWidth: true }
                 Button { text: "Request with text"; onClicked: vehiclePanel.lineTestText(textReq.value, lineText.text, 1) }
+            }
+            RowLayout {
+                LabeledSpin { id: picture; label: "picture"; from: 0; to: 255 }
+                Button { text: "Screen output (37)"; onClicked: vehiclePanel.notify(37, picture.value) }
             }
         }
 
         PanelGroup {
-            title: "System"
+            title: "System: the head unit"
+            page: "system"
             RowLayout {
-                SpinBox { id: soc; from: 0; to: 150; value: 105; editable: true }
-                Button { objectName: "socHigh"; text: "SOC high temperature"; onClicked: vehiclePanel.socHighTemperature(soc.value) }
+                LabeledSpin { id: soc; objectName: "socTemperature"; label: "SOC °C"; from: -40; to: 150; value: 45 }
+                Button { objectName: "socSet"; text: "Set"; onClicked: vehiclePanel.socTemperature(soc.value) }
+                Button { objectName: "socHigh"; text: "Set, high-temperature report"; onClicked: vehiclePanel.socHighTemperature(soc.value) }
             }
             RowLayout {
+                LabeledSpin { id: mdu; objectName: "mduTemperature"; label: "display °C"; from: -40; to: 150; value: 38 }
+                Button { objectName: "mduSet"; text: "Set"; onClicked: vehiclePanel.displayTemperature(mdu.value) }
+            }
+            GridLayout {
+                columns: 2
+                Label { text: "software" }
+                TextField { id: sw; objectName: "infoSoftware"; text: "SIM-1.4.2"; maximumLength: 12; Layout.fillWidth: true }
+                Label { text: "hardware" }
+                TextField { id: hw; objectName: "infoHardware"; text: "HW-B2"; maximumLength: 12; Layout.fillWidth: true }
+                Label { text: "product id" }
+                TextField { id: pid; objectName: "infoProduct"; text: "SIMHU0000000001"; maximumLength: 15; Layout.fillWidth: true }
+                Label { text: "battery" }
+                SpinBox { id: battery; objectName: "infoBattery"; from: 0; to: 100; value: 12; editable: true }
+            }
+            Button { objectName: "infoSet"; text: "Set the versions"; onClicked: vehiclePanel.systemInfo(sw.text, hw.text, pid.text, battery.value) }
+            RowLayout {
                 CheckBox { objectName: "refuseReset"; text: "refuse the next factory reset"; onToggled: vehiclePanel.refuseFactoryReset(checked) }
-                Button { text: "Reset failed now"; onClicked: vehiclePanel.factoryResetFailedNow() }
+                Button { text: "Reset failed now (60)"; onClicked: vehiclePanel.factoryResetFailedNow() }
             }
         }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "Codes.js" as Codes
 
 SettingsPage {
     id: page
@@ -13,11 +14,16 @@ SettingsPage {
     property string picked: ""
     property string pickedAuth: "0"
 
-    Component.onCompleted: if (settingCtrl.iWifiSwitchState !== undefined) settingCtrl.iWifiSwitchState // asks the worker
+    // Reading the switch asks the worker, which answers with wifiSwiChanged.
+    property int asked: 0
+    function askRadio() { if (settingCtrl.iWifiSwitchState !== undefined) page.asked = settingCtrl.iWifiSwitchState }
+    Component.onCompleted: askRadio()
     Connections {
         target: settingCtrl
         ignoreUnknownSignals: true
         function onWifiSwiChanged(iWifiSwi) { page.radio = iWifiSwi }
+        // The station went on or off: the worker is asked for the switch value.
+        function onWifiSwitchStateChanged() { page.askRadio() }
         function onWifiConnectOK() { page.note = "connected"; page.noteBad = false }
         function onWifiConnectNG() { page.note = "the connection failed"; page.noteBad = true }
         function onWifiConnectNGByErrorKey() { page.note = "refused: wrong key"; page.noteBad = true }
@@ -40,11 +46,16 @@ SettingsPage {
         }
         Button { objectName: "scanButton"; text: "Scan"; onClicked: settingCtrl.getWifiList() }
         Label { text: (settingCtrl.iWifiTotalCount !== undefined ? settingCtrl.iWifiTotalCount : 0) + " networks" }
+        Item { Layout.fillWidth: true }
+        Label { objectName: "wifiRadio"; text: "switch " + Codes.radio(page.radio); opacity: 0.7 }
     }
     InfoRow {
         objectName: "connectionInfo"
         label: "Connection"
-        value: settingCtrl.currConnState ? settingCtrl.currConnSSID + " (" + settingCtrl.currConnBSSID + "), level " + settingCtrl.currConnSignalLevel : "not connected"
+        value: settingCtrl.currConnState
+               ? settingCtrl.currConnSSID + " (" + settingCtrl.currConnBSSID + "), authentication "
+                 + Codes.authType(settingCtrl.currConnAuthType) + ", level " + settingCtrl.currConnSignalLevel
+               : "not connected"
     }
     ListView {
         id: list
@@ -53,12 +64,19 @@ SettingsPage {
         Layout.preferredHeight: Math.max(60, Math.min(count, 6) * 36)
         clip: true
         model: page.available ? settingCtrl.wifiListModel : 0
-        // Columns: 0 name, 1 authentication, 2 level, 3 state, 4 BSSID.
+        // Columns: 0 name, 1 authentication, 2 level, 3 state (always "0"),
+        // 4 BSSID. The connected network is the row whose name and BSSID
+        // are the connection's, as the controller itself matches them.
         delegate: ItemDelegate {
             objectName: "network_" + model.col0
+            readonly property bool connected: settingCtrl.currConnState === true
+                                              && model.col0 === settingCtrl.currConnSSID
+                                              && model.col4 === settingCtrl.currConnBSSID
             width: list.width
             height: 36
-            text: model.col0 + "   auth " + model.col1 + "   level " + model.col2 + "   " + (model.col3 === "1" ? "connected" : "") + "   " + model.col4
+            font.bold: connected
+            text: (connected ? "✔ " : "") + model.col0 + "   authentication " + Codes.authType(model.col1)
+                  + "   level " + model.col2 + "   " + model.col4 + (connected ? "   connected" : "")
             highlighted: page.picked === model.col0
             onClicked: { page.picked = model.col0; page.pickedAuth = model.col1 }
         }
@@ -83,7 +101,10 @@ SettingsPage {
         enabled: page.available
         TextField { id: handSsid; objectName: "handSsid"; placeholderText: "name"; Layout.fillWidth: true }
         TextField { id: handKey; objectName: "handKey"; placeholderText: "key"; echoMode: TextInput.Password; Layout.fillWidth: true }
-        ComboBox { id: handAuth; objectName: "handAuth"; model: ["0 open", "1", "2", "3", "4"] }
+        ComboBox {
+            id: handAuth; objectName: "handAuth"; implicitWidth: 150
+            model: [0, 1, 2, 3, 4].map(function (t) { return Codes.authType(t) })
+        }
         Button {
             objectName: "handAddButton"; text: "Join"
             onClicked: {

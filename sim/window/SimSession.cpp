@@ -40,6 +40,7 @@ SimSession::SimSession(QObject* parent) : QObject(parent)
 SimSession::~SimSession()
 {
     simsvc::setJournalListener({});
+    simsvc::setStimulusListener({});
     m_recorder.setSink({});
     m_recorder.attach(nullptr);
 }
@@ -51,10 +52,22 @@ void SimSession::readyCallback(void* data, int value)
 
 bool SimSession::start(QQmlEngine* engine, const Options& options, QString* error)
 {
-    if (!options.confDir.isEmpty()) {
-        QDir().mkpath(options.confDir);
-        CHmiBackUp::setConfigDirectory(QDir(options.confDir).absolutePath());
+    QString confDir = options.confDir;
+    if (options.fresh) {
+        m_freshDir =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/settings-sim-XXXXXX"));
+        if (!m_freshDir->isValid()) {
+            *error = QStringLiteral("cannot make a temporary configuration directory: %1")
+                         .arg(m_freshDir->errorString());
+            return false;
+        }
+        confDir = m_freshDir->path();
     }
+    if (!confDir.isEmpty()) {
+        QDir().mkpath(confDir);
+        CHmiBackUp::setConfigDirectory(QDir(confDir).absolutePath());
+    }
+    m_configDirectory = CHmiBackUp::configDirectory();
     if (options.automatic)
         simsvc::setAutoModeAll(true);
     for (const QString& name : options.lateProcesses)
@@ -68,6 +81,14 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
             args.append(console::variantToJson(v));
         log->append(QStringLiteral("call"), simsvc::serviceName(service), call.fn, compact(args));
     });
+    // What the panel and the console do to the services, in the same order.
+    simsvc::setStimulusListener([log](simsvc::Service service, const simsvc::Stimulus& what) {
+        QJsonArray args;
+        for (const QVariant& v : what.args)
+            args.append(console::variantToJson(v));
+        log->append(what.kind, simsvc::serviceName(service), what.name, compact(args));
+    });
+    m_panel->setEventLog(log);
     m_recorder.setSink([log](const QJsonObject& entry) {
         log->append(QStringLiteral("signal"), QStringLiteral("settingCtrl"),
                     entry.value(QStringLiteral("name")).toString(),
@@ -77,6 +98,7 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("vehiclePanel"), m_panel);
     context->setContextProperty(QStringLiteral("eventLog"), m_log);
+    context->setContextProperty(QStringLiteral("configDirectory"), m_configDirectory);
 
     if (!m_plugin.load(options.pluginPath, error))
         return false;

@@ -1,14 +1,16 @@
 // Everything the window and its QML tests share: the plug-in loaded and
 // started on a QML engine exactly as the HMI host does (dlopen, then
 // CreateAppControl on the engine's root context, publishing "settingCtrl"),
-// the event view fed by the controller's signals and the services' journal,
-// and the vehicle panel. Context properties: settingCtrl, vehiclePanel,
-// eventLog.
+// the event view fed by the controller's signals, the services' journal and
+// what the panel and the console do to the services, and the vehicle panel.
+// Context properties: settingCtrl, vehiclePanel, eventLog, configDirectory.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 
 #include "console/PluginLoader.h"
 #include "console/SignalRecorder.h"
@@ -27,6 +29,7 @@ public:
     {
         QString pluginPath;        // empty: next to the executable
         QString confDir;           // empty: the host's default
+        bool fresh = false;        // a new empty temporary directory instead of confDir
         bool automatic = true;     // the services answer on their own
         QStringList lateProcesses; // processes that are not running at start
     };
@@ -41,6 +44,9 @@ public:
     VehiclePanel* panel() const { return m_panel; }
     QObject* controller() const { return m_controller; }
     int readyValue() const { return m_readyValue; }
+    // The configuration directory in use (the temporary one with `fresh`,
+    // removed with the session).
+    QString configDirectory() const { return m_configDirectory; }
 
 private:
     static void readyCallback(void* data, int value);
@@ -51,6 +57,8 @@ private:
     VehiclePanel* m_panel = nullptr;
     QObject* m_controller = nullptr;
     int m_readyValue = -1;
+    std::unique_ptr<QTemporaryDir> m_freshDir;
+    QString m_configDirectory;
 };
 
 } // namespace simwindow

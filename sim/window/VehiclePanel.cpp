@@ -9,10 +9,14 @@
 
 #include "services/app_common.h"
 #include "simsvc/Protocol.h"
+#include "window/EventLog.h"
 
 namespace simwindow {
 
 namespace {
+
+// The line test's request whose text is the Wi-Fi key to join with.
+constexpr int kLineTestWifiKey = 10;
 
 template <class T> QString hexOf(const T& value)
 {
@@ -114,6 +118,13 @@ QString VehiclePanel::done(const QString& what, const QString& error)
     return error;
 }
 
+void VehiclePanel::record(const QString& what, const QJsonArray& args)
+{
+    if (m_log != nullptr)
+        m_log->append(QStringLiteral("panel"), QStringLiteral("panel"), what,
+                      QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
+}
+
 int VehiclePanel::positionLight() const
 {
     QJsonObject answer;
@@ -123,6 +134,7 @@ int VehiclePanel::positionLight() const
 
 void VehiclePanel::setPositionLight(int light)
 {
+    record(QStringLiteral("position light"), {light});
     const int before = positionLight();
     const QString error = vehicle("positionLight", {light ? 1 : 0});
     if (before != positionLight())
@@ -151,6 +163,7 @@ bool VehiclePanel::automatic(const QString& name) const
 
 QString VehiclePanel::setAutomatic(const QString& name, bool on)
 {
+    record(QStringLiteral("automatic"), {name, on});
     return done(QStringLiteral("automatic ") + name,
                 run(op("mode", {{QStringLiteral("service"), name}, {QStringLiteral("auto"), on}})));
 }
@@ -194,6 +207,7 @@ QStringList VehiclePanel::functions(const QString& name) const
 
 QString VehiclePanel::startProcess(const QString& name)
 {
+    record(QStringLiteral("start process"), {name});
     const QString error =
         run(op("process", {{QStringLiteral("name"), name}, {QStringLiteral("start"), true}}));
     emit processesChanged();
@@ -205,6 +219,7 @@ QString VehiclePanel::startProcess(const QString& name)
 QString VehiclePanel::dimming(int vehicleDay, int vehicleNight, int ipcDay, int ipcNight, int hudDay,
                               int hudNight)
 {
+    record(QStringLiteral("dimming"), {vehicleDay, vehicleNight, ipcDay, ipcNight, hudDay, hudNight});
     return done(QStringLiteral("dimming"),
                 vehicle("dimming", {vehicleDay, vehicleNight, ipcDay, ipcNight, hudDay, hudNight}));
 }
@@ -220,6 +235,7 @@ QVariantList VehiclePanel::dimmingLevels() const
 
 QString VehiclePanel::lockReport(int door, int horn, int autoUnlock, int autoRelock, int speedLock)
 {
+    record(QStringLiteral("locks"), {door, horn, autoUnlock, autoRelock, speedLock});
     app_comm_get_lock_info_t info;
     std::memset(&info, 0, sizeof info);
     info.lock_unlock_sts = door;
@@ -249,17 +265,20 @@ QString VehiclePanel::lockReport(int door, int horn, int autoUnlock, int autoRel
 
 QString VehiclePanel::notify(int event, int value)
 {
+    record(QStringLiteral("notification"), {event, value});
     return done(QStringLiteral("notification %1").arg(event), common(QString::number(event), {value}));
 }
 
 QString VehiclePanel::notify2(int event, int first, int second)
 {
+    record(QStringLiteral("notification"), {event, first, second});
     return done(QStringLiteral("notification %1").arg(event),
                 common(QString::number(event), {first, second}));
 }
 
 QString VehiclePanel::seatMemory(int value)
 {
+    record(QStringLiteral("seat memory"), {value});
     app_comm_seat_memory_chg_sts_callback_t info;
     std::memset(&info, 0, sizeof info);
     info.seat_memory_info = value;
@@ -268,6 +287,7 @@ QString VehiclePanel::seatMemory(int value)
 
 QString VehiclePanel::speed(double kmh)
 {
+    record(QStringLiteral("speed"), {kmh});
     return done(QStringLiteral("speed"), common(QStringLiteral("17"), {kmh}));
 }
 
@@ -275,12 +295,14 @@ QString VehiclePanel::speed(double kmh)
 
 QString VehiclePanel::bsdAnswer(int status)
 {
+    record(QStringLiteral("BSD answer"), {status});
     return done(QStringLiteral("BSD answer"), common(QStringLiteral("14"), {status}));
 }
 
 QString VehiclePanel::ebaFcwAnswer(bool ebaChanged, int eba, bool fcwChanged, int fcw, bool levelChanged,
                                    int level)
 {
+    record(QStringLiteral("EBA/FCW answer"), {ebaChanged, eba, fcwChanged, fcw, levelChanged, level});
     app_comm_eba_fcw_chg_sts_callback_t info;
     std::memset(&info, 0, sizeof info);
     info.eba_sts = eba;
@@ -296,6 +318,7 @@ QString VehiclePanel::ebaFcwAnswer(bool ebaChanged, int eba, bool fcwChanged, in
 
 QString VehiclePanel::ipcTime(int year, int month, int day, int hour, int minute, int second)
 {
+    record(QStringLiteral("cluster time"), {year, month, day, hour, minute, second});
     app_comm_ipc_time_t t;
     std::memset(&t, 0, sizeof t);
     t.year = uint16_t(qBound(0, year, 65535));
@@ -311,6 +334,7 @@ QString VehiclePanel::ipcTime(int year, int month, int day, int hour, int minute
 QString VehiclePanel::vehicleNetworkTime(int year, int month, int day, int hour, int minute, int second,
                                          int form)
 {
+    record(QStringLiteral("vehicle-network time"), {year, month, day, hour, minute, second, form});
     app_comm_line_diag_t info = emptyDiag();
     info.can_time_info.year = uint16_t(qBound(0, year, 65535));
     info.can_time_info.mounth = uint8_t(qBound(0, month, 255));
@@ -325,6 +349,7 @@ QString VehiclePanel::vehicleNetworkTime(int year, int month, int day, int hour,
 QString VehiclePanel::navigationTime(int year, int month, int day, int hour, int minute, int second,
                                      bool valid)
 {
+    record(QStringLiteral("navigation time"), {year, month, day, hour, minute, second, valid});
     app_comm_gps_date_time_t t;
     std::memset(&t, 0, sizeof t);
     const QByteArray time = (twoDigits(hour) + twoDigits(minute) + twoDigits(second)).toLatin1();
@@ -340,21 +365,25 @@ QString VehiclePanel::navigationTime(int year, int month, int day, int hour, int
 QString VehiclePanel::addNetwork(const QString& ssid, const QString& bssid, int authType, int signalLevel,
                                  const QString& key)
 {
+    record(QStringLiteral("network in range"), {ssid, bssid, authType, signalLevel, QStringLiteral("***")});
     return done(QStringLiteral("network"), vehicle("addNetwork", {ssid, bssid, authType, signalLevel, key}));
 }
 
 QString VehiclePanel::removeNetwork(const QString& bssid)
 {
+    record(QStringLiteral("network gone"), {bssid});
     return done(QStringLiteral("network"), vehicle("removeNetwork", {bssid}));
 }
 
 QString VehiclePanel::addHotspotClient(const QString& mac, const QString& name)
 {
+    record(QStringLiteral("hotspot client joins"), {mac, name});
     return done(QStringLiteral("hotspot client"), vehicle("addClient", {mac, name}));
 }
 
 QString VehiclePanel::removeHotspotClient(const QString& mac)
 {
+    record(QStringLiteral("hotspot client leaves"), {mac});
     return done(QStringLiteral("hotspot client"), vehicle("removeClient", {mac}));
 }
 
@@ -369,26 +398,31 @@ QVariantMap VehiclePanel::wifiState() const
 
 QString VehiclePanel::dataPlan(double usedMb, double totalMb)
 {
+    record(QStringLiteral("data plan"), {usedMb, totalMb});
     return done(QStringLiteral("data plan"), vehicle("netDataPlan", {usedMb, totalMb}));
 }
 
 QString VehiclePanel::accountPassword(const QString& password)
 {
+    record(QStringLiteral("account password"), {QStringLiteral("***")});
     return done(QStringLiteral("account password"), vehicle("netAccountPassword", {password}));
 }
 
 QString VehiclePanel::passwordCheckCode(int responseCode)
 {
+    record(QStringLiteral("password check"), {responseCode});
     return done(QStringLiteral("password check"), vehicle("netPasswordCheckCode", {responseCode}));
 }
 
 QString VehiclePanel::emergencyContact(const QString& text)
 {
+    record(QStringLiteral("emergency contact"), {text});
     return done(QStringLiteral("emergency contact"), vehicle("netEmergencyContact", {text}));
 }
 
 QString VehiclePanel::netAnswer(int messageId, int responseCode, const QString& text)
 {
+    record(QStringLiteral("telematics answer"), {messageId, responseCode, text});
     const QJsonObject record{{QStringLiteral("text"), text}};
     return done(QStringLiteral("telematics answer"),
                 injectJson(QStringLiteral("net"), QStringLiteral("net"), {messageId, responseCode, record}));
@@ -398,6 +432,7 @@ QString VehiclePanel::netAnswer(int messageId, int responseCode, const QString& 
 
 QString VehiclePanel::lineTest(int id, int word0, int word1)
 {
+    record(QStringLiteral("line test"), {id, word0, word1});
     app_comm_line_diag_t info = emptyDiag();
     info.words[0] = word0;
     info.words[1] = word1;
@@ -406,6 +441,7 @@ QString VehiclePanel::lineTest(int id, int word0, int word1)
 
 QString VehiclePanel::lineTestText(int id, const QString& text, int offset)
 {
+    record(QStringLiteral("line test"), {id, id == kLineTestWifiKey ? QStringLiteral("***") : text, offset});
     app_comm_line_diag_t info = emptyDiag();
     const int at = qBound(0, offset, int(sizeof info.data) - 1);
     const QByteArray utf8 = text.toUtf8();
@@ -416,6 +452,7 @@ QString VehiclePanel::lineTestText(int id, const QString& text, int offset)
 
 QString VehiclePanel::socHighTemperature(double celsius)
 {
+    record(QStringLiteral("SOC high temperature"), {celsius});
     QString error =
         answerJson(QStringLiteral("common"), QStringLiteral("app_diag_get_soc_temperature"), celsius);
     if (error.isEmpty())
@@ -425,13 +462,23 @@ QString VehiclePanel::socHighTemperature(double celsius)
 
 QString VehiclePanel::displayTemperature(double celsius)
 {
+    record(QStringLiteral("display temperature"), {celsius});
     return done(
         QStringLiteral("display temperature"),
         answerJson(QStringLiteral("common"), QStringLiteral("app_common_get_mdu_temperature"), celsius));
 }
 
+QString VehiclePanel::socTemperature(double celsius)
+{
+    record(QStringLiteral("SOC temperature"), {celsius});
+    return done(
+        QStringLiteral("SOC temperature"),
+        answerJson(QStringLiteral("common"), QStringLiteral("app_diag_get_soc_temperature"), celsius));
+}
+
 QString VehiclePanel::refuseFactoryReset(bool refuse)
 {
+    record(QStringLiteral("refuse factory reset"), {refuse});
     const QString fn = QStringLiteral("app_common_req_restore_factory_settings");
     if (refuse)
         return done(QStringLiteral("factory reset"), answerJson(QStringLiteral("common"), fn, 1));
@@ -443,12 +490,14 @@ QString VehiclePanel::refuseFactoryReset(bool refuse)
 
 QString VehiclePanel::factoryResetFailedNow()
 {
+    record(QStringLiteral("factory reset failed"), {});
     return done(QStringLiteral("factory reset"), common(QStringLiteral("60"), {}));
 }
 
 QString VehiclePanel::systemInfo(const QString& software, const QString& hardware, const QString& productId,
                                  int battery)
 {
+    record(QStringLiteral("system information"), {software, hardware, productId, battery});
     const struct
     {
         const char* fn;

@@ -1,6 +1,8 @@
 // The other side of the plug-in in the window: the vehicle and the platform
 // services, played through the simulated services' control API only. Every
-// action returns an error text (empty on success) that the panel shows.
+// action returns an error text (empty on success) that the panel shows, and
+// is written to the event view (kind "panel") before it takes effect; the
+// injections and answers it makes follow there as rows of their own.
 #pragma once
 
 #include <QObject>
@@ -15,6 +17,8 @@ class QJsonObject;
 class QJsonValue;
 
 namespace simwindow {
+
+class EventLog;
 
 class VehiclePanel : public QObject
 {
@@ -36,6 +40,7 @@ public:
     void setPositionLight(int light);
     QStringList pendingStarts() const;
     QString lastError() const { return m_lastError; }
+    void setEventLog(EventLog* log) { m_log = log; }
 
     // ---- Services -------------------------------------------------------------
     Q_INVOKABLE bool automatic(const QString& service) const;
@@ -118,6 +123,8 @@ public:
     // high-temperature notification (event 63).
     Q_INVOKABLE QString socHighTemperature(double celsius);
     Q_INVOKABLE QString displayTemperature(double celsius);
+    // The SOC temperature the SOC query answers, without a notification.
+    Q_INVOKABLE QString socTemperature(double celsius);
     // Factory reset: `refuse` makes the service refuse the next reset (it
     // then sends event 60 itself); failNow sends event 60 at once.
     Q_INVOKABLE QString refuseFactoryReset(bool refuse);
@@ -142,8 +149,12 @@ private:
     QString answerJson(const QString& service, const QString& fn, const QJsonValue& value) const;
     QString common(const QString& event, const QJsonArray& args) const;
 
+    // The action and its arguments as the event view shows them.
+    void record(const QString& what, const QJsonArray& args);
+
     Channel m_channel;
     QString m_lastError;
+    EventLog* m_log = nullptr;
 };
 
 } // namespace simwindow

@@ -1,6 +1,7 @@
 #include "window/Window.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -121,13 +123,7 @@ int run(QGuiApplication* app, QQmlApplicationEngine* engine, const cli::Options&
         const QString file = options.screenshot;
         // Long enough for the start-up answers and the first frames.
         QTimer::singleShot(1500, app, [app, window, file, &exitCode]() {
-            // The software renderer draws into the window's backing store,
-            // which the screen hands out (offscreen and X11 alike).
-            QImage image;
-            if (window && window->screen())
-                image = window->screen()->grabWindow(window->winId()).toImage();
-            if (image.isNull() && window)
-                image = window->grabWindow();
+            const QImage image = grab(window);
             if (image.isNull() || !image.save(file, "PNG")) {
                 std::fprintf(stderr, "settings-sim: cannot save the screenshot (%s)\n",
                              image.isNull() ? "nothing was drawn" : "writing failed");
@@ -193,6 +189,38 @@ bool attach(SimSession* session, QQmlApplicationEngine* engine, console::Channel
     return true;
 }
 
+// The window's "Fresh car" action: the controller lives once per process, so
+// a fresh car is this program started again with an empty temporary
+// configuration directory (--fresh) and the other options it had.
+class Relauncher : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE bool freshCar()
+    {
+        QStringList args = QCoreApplication::arguments().mid(1);
+        for (int i = 0; i < args.size();) {
+            const QString& a = args.at(i);
+            if (a == QLatin1String("--conf-dir") || a == QLatin1String("--screenshot"))
+                args.erase(args.begin() + i, args.begin() + qMin(i + 2, int(args.size())));
+            else if (a == QLatin1String("--fresh"))
+                args.removeAt(i);
+            else
+                ++i;
+        }
+        args << QStringLiteral("--fresh");
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args)) {
+            std::fprintf(stderr, "settings-sim: cannot start a fresh car\n");
+            return false;
+        }
+        QCoreApplication::quit();
+        return true;
+    }
+};
+
 } // namespace
 
 bool haveDisplay()
@@ -202,6 +230,27 @@ bool haveDisplay()
         return v != nullptr && v[0] != '\0';
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+QImage grab(QQuickWindow* window)
+{
+    if (window == nullptr)
+        return QImage();
+    // The software renderer draws into the window's backing store, which
+    // the screen hands out (offscreen and X11 alike).
+    QImage image;
+    if (window->screen())
+        image = window->screen()->grabWindow(window->winId()).toImage();
+    if (image.isNull())
+        image = window->grabWindow();
+    return image;
+}
+
+void applyStyle()
+{
+    // Not Material: its switch knobs and button backgrounds are drawn by a
+    // shader effect, which the software renderer leaves out.
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
 }
 
 int runWindow(const cli::Options& options, int argc, char** argv)
@@ -221,11 +270,7 @@ int runWindow(const cli::Options& options, int argc, char** argv)
     // window also runs under Xvfb, offscreen and over remote displays.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_MATERIAL_VARIANT"))
-        qputenv("QT_QUICK_CONTROLS_MATERIAL_VARIANT", "Dense");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_MATERIAL_THEME"))
-        qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Dark");
+    applyStyle();
     QGuiApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("settings-sim"));
 
@@ -233,6 +278,7 @@ int runWindow(const cli::Options& options, int argc, char** argv)
     {
         // The engine goes first, while what its context points at still lives.
         SimSession session;
+        Relauncher relauncher;
         QQmlApplicationEngine engine;
         if (options.mode == cli::Mode::AttachWindow) {
             console::ChannelClient channel;
@@ -245,6 +291,7 @@ int runWindow(const cli::Options& options, int argc, char** argv)
         SimSession::Options sessionOptions;
         sessionOptions.pluginPath = options.plugin;
         sessionOptions.confDir = options.confDir;
+        sessionOptions.fresh = options.fresh;
         sessionOptions.automatic = !options.manual;
         sessionOptions.lateProcesses = options.late;
         if (!session.start(&engine, sessionOptions, &error)) {
@@ -254,6 +301,7 @@ int runWindow(const cli::Options& options, int argc, char** argv)
         std::unique_ptr<ScreenErrors> screenErrors;
         if (screens.isEmpty()) {
             engine.rootContext()->setContextProperty(QStringLiteral("initialPage"), options.page);
+            engine.rootContext()->setContextProperty(QStringLiteral("simWindow"), &relauncher);
             engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
         } else {
             // The team's screens sit where ours would, on the same engine
@@ -287,3 +335,5 @@ int runWindow(const cli::Options& options, int argc, char** argv)
 }
 
 } // namespace simwindow
+
+#include "Window.moc"

@@ -5,6 +5,9 @@
 namespace cli {
 struct Options;
 }
+#include <QImage>
+
+class QQuickWindow;
 
 namespace simwindow {
 
@@ -16,5 +19,14 @@ int runWindow(const cli::Options& options, int argc, char** argv);
 // True when a window can be shown: a display, a Wayland display or a
 // platform named by QT_QPA_PLATFORM (offscreen, for example).
 bool haveDisplay();
+
+// The controls' style of the window and of its tests: Fusion, which draws
+// every control (switch knobs, button backgrounds) with plain rectangles and
+// gradients, so the software renderer shows the same as OpenGL. Call before
+// the first QML engine is made.
+void applyStyle();
+
+// The window as drawn: what --screenshot saves.
+QImage grab(QQuickWindow* window);
 
 } // namespace simwindow

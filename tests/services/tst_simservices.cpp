@@ -198,6 +198,8 @@ private slots:
     void processManagerAutomaticStart();
     void waitIdleCoversQueuedAndRunningWork();
     void resetClearsStateButKeepsCallbacks();
+    void automaticHeadUnitAnswersSystemQueries();
+    void stimulusListenerSeesActionsInJournalOrder();
 };
 
 void TestSimServices::init()
@@ -888,6 +890,102 @@ void TestSimServices::resetClearsStateButKeepsCallbacks()
     QCOMPARE(bass, 14);
     QVERIFY(simsvc::registered(Service::Sound).contains(QStringLiteral("sound")));
     QCOMPARE(simsvc::inject(Service::Sound, QStringLiteral("sound"), {5, 0}), QString());
+}
+
+// In automatic mode the common service answers a head unit's versions,
+// product id and temperatures; an answer set wins; manual mode leaves the
+// presets.
+void TestSimServices::automaticHeadUnitAnswersSystemQueries()
+{
+    auto read = [](char(&sw)[APP_COMM_VERSION_LEN], char(&pid)[APP_COMM_PRODUCT_ID_LEN], double* soc,
+                   double* mdu) {
+        std::memset(sw, 0, sizeof sw);
+        std::memset(pid, 0, sizeof pid);
+        *soc = 0.0;
+        *mdu = 0.0;
+        app_common_get_software_version(nullptr, sw);
+        app_common_get_korvane_product_id_number(nullptr, pid);
+        app_diag_get_soc_temperature(soc);
+        app_common_get_mdu_temperature(nullptr, mdu);
+    };
+    char sw[APP_COMM_VERSION_LEN];
+    char pid[APP_COMM_PRODUCT_ID_LEN];
+    double soc = 0.0;
+    double mdu = 0.0;
+    read(sw, pid, &soc, &mdu);
+    QCOMPARE(sw[0], '\0');
+    QCOMPARE(soc, 0.0);
+
+    simsvc::setAutoMode(Service::Common, true);
+    read(sw, pid, &soc, &mdu);
+    QCOMPARE(QByteArray(sw, sizeof sw).replace('\0', ""), QByteArray("SIM-1.4.2"));
+    QCOMPARE(QByteArray(pid, sizeof pid), QByteArray("SIMHU0000000001"));
+    QCOMPARE(soc, 45.0);
+    QCOMPARE(mdu, 38.5);
+
+    QCOMPARE(simsvc::setAnswer(Service::Common, QStringLiteral("app_diag_get_soc_temperature"), 97.5),
+             QString());
+    read(sw, pid, &soc, &mdu);
+    QCOMPARE(soc, 97.5);
+    QCOMPARE(mdu, 38.5);
+}
+
+void TestSimServices::stimulusListenerSeesActionsInJournalOrder()
+{
+    app_common_handle_t h = nullptr;
+    app_common_attach(&h);
+    app_common_register_callback(h, APP_COMM_EVT_CAN_MODE,
+                                 reinterpret_cast<app_common_callback_t>(canModeCallback), nullptr);
+    app_common_register_callback(h, APP_COMM_EVT_LINE_DIAG,
+                                 reinterpret_cast<app_common_callback_t>(lineDiagCallback), nullptr);
+    std::mutex mutex;
+    QStringList order; // "kind name args" of stimuli, "call fn" of calls
+    simsvc::setJournalListener([&](Service, const simsvc::Call& call) {
+        std::lock_guard<std::mutex> lock(mutex);
+        order << QStringLiteral("call ") + call.fn;
+    });
+    simsvc::setStimulusListener([&](Service service, const simsvc::Stimulus& s) {
+        QStringList args;
+        for (const QVariant& v : s.args)
+            args << v.toString();
+        std::lock_guard<std::mutex> lock(mutex);
+        order << QStringLiteral("%1 %2 %3 [%4]")
+                     .arg(s.kind, simsvc::serviceName(service), s.name, args.join(','));
+    });
+
+    QCOMPARE(simsvc::setAnswer(Service::Sound, QStringLiteral("app_sound_get_bass"), 3), QString());
+    int bass = 14;
+    app_sound_get_bass(&bass);
+    QCOMPARE(simsvc::inject(Service::Common, QStringLiteral("13"), {2, 1}), QString());
+    simsvc::clearAnswer(Service::Sound, QStringLiteral("app_sound_get_bass"));
+    // Refused actions are not reported.
+    QVERIFY(!simsvc::setAnswer(Service::Sound, QStringLiteral("no_such_function"), 1).isEmpty());
+    QVERIFY(!simsvc::inject(Service::Common, QStringLiteral("13"), {1}).isEmpty());
+    // Secrets: a password getter's answer, the line test's key request.
+    QCOMPARE(
+        simsvc::setAnswer(Service::Wifi, QStringLiteral("zel_net_ap_get_passwd"), QStringLiteral("pw-1234")),
+        QString());
+    app_comm_line_diag_t diag;
+    std::memset(&diag, 0, sizeof diag);
+    std::memcpy(diag.data, "key-5678", 8);
+    const QByteArray payload(reinterpret_cast<const char*>(&diag), int(sizeof diag));
+    QCOMPARE(simsvc::inject(Service::Common, QStringLiteral("6"), {10, payload}), QString());
+    QCOMPARE(simsvc::inject(Service::Common, QStringLiteral("6"), {5, payload}), QString());
+    QVERIFY(simsvc::waitIdle());
+    simsvc::setStimulusListener({});
+    simsvc::setJournalListener({});
+
+    QCOMPARE(order.mid(0, 4),
+             (QStringList{QStringLiteral("answer sound app_sound_get_bass [3]"),
+                          QStringLiteral("call app_sound_get_bass"), QStringLiteral("inject common 13 [2,1]"),
+                          QStringLiteral("clear sound app_sound_get_bass []")}));
+    QCOMPARE(order.at(4), QStringLiteral("answer wifi zel_net_ap_get_passwd [***]"));
+    QCOMPARE(order.at(5), QStringLiteral("inject common 6 [10,***]"));
+    QVERIFY(order.at(6).startsWith(QStringLiteral("inject common 6 [5,")));
+    QCOMPARE(order.size(), 7);
+    QCOMPARE(bass, 3);
+    QVERIFY(!order.join(' ').contains(QStringLiteral("pw-1234")));
+    QVERIFY(!order.at(5).contains(QStringLiteral("key-5678")));
 }
 
 QTEST_GUILESS_MAIN(TestSimServices)

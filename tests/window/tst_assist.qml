@@ -8,10 +8,11 @@ ScreenTest {
 
     // The setting the screen may change: 0 EBA, 1 BSD, 2 FCW.
     function assistancePage(value) {
-        var spin = item(page, "iAssistanceSpin")
-        for (var i = 0; i < 12 && spin.value !== value; ++i)
-            mouseClick(spin.value < value ? spin.up.indicator : spin.down.indicator)
+        var combo = item(page, "iAssistanceCombo")
+        combo.currentIndex = value
+        combo.activated(value)
         tryCompare(settingCtrl, "iAssistance", value, timeout)
+        compare(item(page, "iAssistanceValue").text, value + " (" + ["EBA", "BSD", "FCW"][value] + ")")
     }
 
     function init() {
@@ -28,7 +29,9 @@ ScreenTest {
         var request = waitEvent("call", "app_common_set_bsd_switch", "[" + wanted + "]", m)
         waitEvent("signal", "bsdChanged", "", request)
         tryCompare(item(page, "assistNote"), "text", "BSD answered", timeout)
-        tryCompare(item(page, "icurrBsdInfo"), "text", String(wanted), timeout)
+        // The value last asked for here, beside the switch's own state.
+        tryCompare(item(page, "icurrBsdInfo"), "text", wanted + (wanted ? " (on)" : " (off)"), timeout)
+        compare(item(page, "iBsdValue").text, wanted + (wanted ? " (on)" : " (off)"))
     }
 
     // The FCW request stays pending until the vehicle answers; a missing
@@ -53,6 +56,24 @@ ScreenTest {
         waitEvent("signal", "fcwStatusChanged", "", m)
         tryCompare(item(page, "assistPending"), "value", "0 / 0", timeout)
         tryCompare(page, "note", "FCW switch answered", timeout)
+    }
+
+    // The FCW buttons show the setting the vehicle reports, not the last request.
+    function test_fcwCurrentLevel_data() {
+        return [
+            { tag: "on, level 0", on: 1, level: 0, lit: 1, shown: "on, level 0" },
+            { tag: "on, level 2", on: 1, level: 2, lit: 3, shown: "on, level 2" },
+            { tag: "off", on: 0, level: 1, lit: 0, shown: "off (level 1)" }
+        ]
+    }
+    function test_fcwCurrentLevel(data) {
+        var m = mark()
+        compare(vehiclePanel.ebaFcwAnswer(false, 0, true, data.on, true, data.level), "")
+        waitEvent("signal", "fcwInfoChanged", "", m)
+        waitEvent("signal", "fcwStatusChanged", "", m)
+        tryCompare(item(page, "fcwReported"), "value", data.shown, timeout)
+        for (var i = 0; i < 4; ++i)
+            compare(item(page, "fcw" + i).highlighted, i === data.lit, "button " + i)
     }
 
     function test_timeoutShown_data() {

@@ -30,16 +30,28 @@ ScreenTest {
         tryCompare(item(page, "timeNote"), "text", "the head unit's clock moved", timeout)
     }
 
-    function test_hourMode() {
+    // 1 is the 12-hour clock, as the status-bar text shows it; each mode is
+    // labelled with its meaning, in the choice and beside the number.
+    function test_hourMode_data() {
+        return [
+            { tag: "12-hour", mode: 1, text: "12-hour", status: "03:05" },
+            { tag: "24-hour", mode: 0, text: "24-hour", status: "15:05" }
+        ]
+    }
+    function test_hourMode(data) {
+        settingCtrl.iHour = 15
+        settingCtrl.iMinute = 5
         var combo = item(page, "iHourModeCombo")
-        var target = settingCtrl.iHourMode === 1 ? 0 : 1
         var m = mark()
-        combo.currentIndex = target
-        combo.activated(target)
+        combo.currentIndex = combo.find(data.text)
+        combo.activated(combo.currentIndex)
         waitEvent("signal", "hourModeChanged", "", m)
-        waitEvent("call", "app_common_set_time_form", "", m)
-        tryCompare(settingCtrl, "iHourMode", target, timeout)
-        tryCompare(item(page, "iHourModeValue"), "text", String(target), timeout)
+        waitEvent("call", "app_common_set_time_form", "[" + data.mode + "]", m)
+        tryCompare(settingCtrl, "iHourMode", data.mode, timeout)
+        compare(combo.displayText, data.text)
+        tryCompare(item(page, "iHourModeValue"), "text", data.mode + " (" + data.text + ")", timeout)
+        page.refreshStatus()
+        compare(item(page, "statusBarTime").value, data.status)
     }
 
     function test_navigationTimeFromThePanel() {

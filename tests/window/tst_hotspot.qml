@@ -6,6 +6,24 @@ ScreenTest {
     name: "HotspotScreen"
     HotspotPage { id: page; anchors.fill: parent }
 
+    // The name shown is the one the network manager reports (sSIDChanged),
+    // never the getter's fixed text; a name longer than an SSID is sent cut
+    // and shown in full.
+    function test_nameShown() {
+        tryCompare(item(page, "apName"), "value", vehiclePanel.wifiState().apSsid, timeout)
+        var names = ["Spot 7", "A hotspot name of forty bytes in length"]
+        for (var i = 0; i < names.length; ++i) {
+            var m = mark()
+            typeText(item(page, "apSsidField"), names[i])
+            mouseClick(item(page, "apSsidButton"))
+            waitEvent("signal", "wifiAPSSIDChanged", "", m)
+            waitEvent("signal", "sSIDChanged", names[i], m)
+            tryCompare(item(page, "apName"), "value", names[i], timeout)
+        }
+        compare(vehiclePanel.wifiState().apSsid, names[1].substring(0, 32))
+        verify(item(page, "apName").value !== "SSID")
+    }
+
     function test_renameAndRefusal() {
         var m = mark()
         typeText(item(page, "apSsidField"), "CarSpot")

@@ -28,7 +28,8 @@ ScreenTest {
             var m = mark()
             mouseClick(item(page, data.prop + (states[i] === 1 ? "Allow" : "Deny")))
             waitEvent("call", "app_common_set_remote_setting", "[" + data.position + "," + states[i] + "]", m)
-            tryCompare(item(page, data.prop + "Info"), "text", String(states[i]), timeout)
+            tryCompare(item(page, data.prop + "Info"), "text",
+                       states[i] === 1 ? "1 (allowed)" : "0 (not allowed)", timeout)
         }
     }
 }

@@ -6,6 +6,21 @@ ScreenTest {
     name: "SystemScreen"
     SystemPage { id: page; anchors.fill: parent }
 
+    // Before anything is set, the simulated head unit answers like one.
+    function test_answersOfAHeadUnit() {
+        tryCompare(item(page, "softwareVersion"), "value", "SIM-1.4.2", timeout)
+        compare(page.productId, "SIMHU0000000001")
+        compare(item(page, "socTemperature").value, "45.0")
+        compare(item(page, "mduTemperature").value, "38.5")
+        // The panel changes a temperature without a high-temperature report.
+        var m = mark()
+        compare(vehiclePanel.socTemperature(52), "")
+        mouseClick(item(page, "readTemperatures"))
+        waitEvent("call", "app_diag_get_soc_temperature", "", m)
+        tryCompare(item(page, "socTemperature"), "value", "52.0", timeout)
+        compare(eventLog.find("inject", "63", "", m), -1)
+    }
+
     function test_versionsFromTheService() {
         compare(vehiclePanel.systemInfo("SW1.2.3", "HW4", "PID0001", 12), "")
         var m = mark()

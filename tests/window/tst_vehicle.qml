@@ -28,7 +28,7 @@ ScreenTest {
         var spin = item(page, "iWelcomeLightSpin")
         var before = settingCtrl.iWelcomeLight
         var m = mark()
-        mouseClick(spin, spin.width - 10, spin.height / 2) // the "+" indicator
+        mouseClick(spin.up.indicator)
         var request = waitEvent("call", "app_common_set_welcome_light", "[" + (before + 1) + "]", m)
         waitEvent("signal", "welcomeLightChanged", "", request)
         tryCompare(settingCtrl, "iWelcomeLight", before + 1, timeout)

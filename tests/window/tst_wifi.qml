@@ -8,7 +8,9 @@ ScreenTest {
 
     function initTestCase() {
         compare(vehiclePanel.addNetwork("Garage", "02:00:00:00:00:01", 2, 3, "right-key-1"), "")
+        compare(vehiclePanel.addNetwork("Attic", "02:00:00:00:00:02", 0, 1, ""), "")
     }
+    function network(name) { return findChild(page, "network_" + name) }
 
     function scanAndPick() {
         mouseClick(item(page, "scanButton"))
@@ -25,12 +27,26 @@ ScreenTest {
         waitEvent("call", "zel_wpa_wifi_connect", "***", m)
         waitEvent("signal", "wifiConnectNGByErrorKey", "", m)
         tryCompare(item(page, "wifiNote"), "text", "refused: wrong key", timeout)
+        verify(!network("Garage").connected)
+        verify(network("Garage").text.indexOf("authentication 2 (with key)") >= 0, network("Garage").text)
+        verify(network("Attic").text.indexOf("authentication 0 (open)") >= 0, network("Attic").text)
 
         typeText(item(page, "wifiKey"), "right-key-1")
         mouseClick(item(page, "connectButton"))
         waitEvent("signal", "wifiConnectOK", "", m)
         tryCompare(settingCtrl, "currConnState", true, timeout)
         tryCompare(settingCtrl, "currConnSSID", "Garage", timeout)
+        // The list is scanned again after the connection: the connected
+        // network is marked, the other one is not.
+        tryVerify(function () { return network("Garage") !== null && network("Garage").connected }, timeout,
+                  "Garage marked as connected")
+        verify(network("Garage").text.indexOf("connected") >= 0)
+        verify(network("Attic") !== null && !network("Attic").connected)
+
+        mouseClick(item(page, "disconnectButton"))
+        waitEvent("signal", "wifiDisConnectOK", "", m)
+        tryVerify(function () { return network("Garage") !== null && !network("Garage").connected }, timeout,
+                  "the mark goes with the connection")
         neverShown("wrong-key-9", m)
         neverShown("right-key-1", m)
     }

@@ -3,6 +3,7 @@
 // started on the test's QML engine exactly as the window does, so the
 // screens see settingCtrl, vehiclePanel and eventLog as in the simulator.
 // The controller lives once per process: CTest runs one file per process.
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "window/SimSession.h"
+#include "window/Window.h"
 
 class Setup : public QObject
 {
@@ -21,6 +23,7 @@ public slots:
     {
         if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
             QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        simwindow::applyStyle();
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
@@ -32,6 +35,8 @@ public slots:
         m_session = std::make_unique<simwindow::SimSession>();
         if (!m_conf.isValid() || !m_session->start(engine, options, &error))
             qFatal("cannot start the plug-in: %s", qPrintable(error));
+        // A directory of the test's own, for files the screens write.
+        engine->rootContext()->setContextProperty(QStringLiteral("testDir"), m_conf.path());
     }
 
 private:

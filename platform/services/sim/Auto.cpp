@@ -87,6 +87,20 @@ bool commonSystemAutomatic(const QString& fn, const QVariantList&)
     return false;
 }
 
+// A head unit answers who it is and how warm it runs; the panel, the console
+// and tests set other values as answers.
+QVariant commonSystemAnswer(const QString& fn)
+{
+    static const QHash<QString, QVariant>* answers = new QHash<QString, QVariant>{
+        {QStringLiteral("app_common_get_software_version"), QByteArray("SIM-1.4.2")},
+        {QStringLiteral("app_common_get_hardware_version"), QByteArray("HW-B2")},
+        {QStringLiteral("app_common_get_korvane_product_id_number"), QByteArray("SIMHU0000000001")},
+        {QStringLiteral("app_diag_get_soc_temperature"), 45.0},
+        {QStringLiteral("app_common_get_mdu_temperature"), 38.5},
+    };
+    return answers->value(fn);
+}
+
 // ---- Telematics: navigation ------------------------------------------------------
 // The navigation application reported ready (state 0): the common service
 // then tells the head unit that navigation may be entered (event 61).
@@ -529,6 +543,11 @@ void resetAutomatic()
 {
     std::lock_guard<std::mutex> lock(netMutex());
     netSettings() = NetSettings();
+}
+
+QVariant automaticAnswer(Service service, const QString& fn)
+{
+    return service == Service::Common ? commonSystemAnswer(fn) : QVariant();
 }
 
 void runAutomatic(Service service, const QString& fn, const QVariantList& args)

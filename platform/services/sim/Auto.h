@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 #include "simsvc/SimControl.h"
@@ -15,6 +16,10 @@ namespace simsvc {
 namespace core {
 
 void runAutomatic(Service service, const QString& fn, const QVariantList& args);
+// What a getter answers in automatic mode while no answer is set for it: the
+// simulated head unit's versions, product identifier and temperatures.
+// Invalid for every other function (its out-parameters stay untouched).
+QVariant automaticAnswer(Service service, const QString& fn);
 // Back to the default settings of the automatic behaviour.
 void resetAutomatic();
 

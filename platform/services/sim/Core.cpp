@@ -48,6 +48,7 @@ struct State
     QMap<QString, QList<core::StartCallback>> pendingStarts;
     core::Worker workers[kServiceCount];
     JournalListener journalListener;
+    StimulusListener stimulusListener;
 };
 
 // Joins the service threads when the process exits; the state itself is
@@ -89,6 +90,41 @@ core::Worker& worker(Service service)
     return state().workers[int(service)];
 }
 
+bool onServiceThread()
+{
+    for (const core::Worker& w : state().workers) {
+        if (w.onThread())
+            return true;
+    }
+    return false;
+}
+
+// What a stimulus listener is shown: secrets as "***".
+Stimulus masked(Service service, const QString& kind, const QString& name, QVariantList args)
+{
+    const QVariant hidden = core::secret();
+    if (kind == QLatin1String("answer") && name.contains(QLatin1String("passw"), Qt::CaseInsensitive)) {
+        args = {hidden};
+    } else if (kind == QLatin1String("inject") && service == Service::Common) {
+        // The line test's key request carries the key in its payload; event
+        // 64 is the common service's Wi-Fi name and password.
+        if (name == QLatin1String("64")) {
+            for (QVariant& v : args)
+                v = hidden;
+        } else if (name == QLatin1String("6") && args.size() >= 2 && args.at(0).toInt() == 10) {
+            args[1] = hidden;
+        }
+    }
+    return Stimulus{kind, name, std::move(args)};
+}
+
+// Called with st.mutex held.
+void stimulus(State& st, Service service, const QString& kind, const QString& name, const QVariantList& args)
+{
+    if (st.stimulusListener)
+        st.stimulusListener(service, masked(service, kind, name, args));
+}
+
 QString deliver(Service service, const QString& event, const QVariantList& args, bool wait, bool strict,
                 int count = 1)
 {
@@ -117,6 +153,13 @@ QString deliver(Service service, const QString& event, const QVariantList& args,
     if (count > 1 && info->after)
         return QStringLiteral("%1 service: event \"%2\" cannot be repeated in a burst")
             .arg(serviceName(service), event);
+    // Asked for through the control API by the other side; not a service's
+    // own doing (its automatic behaviour injects from its thread).
+    if (strict && !onServiceThread()) {
+        State& st = state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        stimulus(st, service, QStringLiteral("inject"), event, args);
+    }
     auto task = [service, info, reg, converted, event, count] {
         for (int i = 0; i < count; ++i) {
             info->invoke(reg.fn, reg.user, *converted);
@@ -178,6 +221,10 @@ int call(Service service, const char* fn, const QVariantList& args, std::initial
             answer = *it;
         }
         automatic = s.autoMode;
+    }
+    if (automatic && !answered) {
+        answer = automaticAnswer(service, name);
+        answered = answer.isValid();
     }
     if (automatic)
         runAutomatic(service, name, args);
@@ -337,6 +384,25 @@ void setJournalListener(JournalListener listener)
     st.journalListener = std::move(listener);
 }
 
+void setStimulusListener(StimulusListener listener)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.stimulusListener = std::move(listener);
+}
+
+bool currentServiceThread(Service* service)
+{
+    for (Service s : {Service::Sound, Service::Common, Service::Net, Service::Wifi, Service::Process}) {
+        if (worker(s).onThread()) {
+            if (service != nullptr)
+                *service = s;
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList functions(Service service)
 {
     QStringList names;
@@ -353,7 +419,10 @@ QString setAnswer(Service service, const QString& fn, const QVariant& value)
     const QString error = core::checkAnswer(*info, value);
     if (!error.isEmpty())
         return QStringLiteral("%1 service: %2").arg(serviceName(service), error);
-    core::storeAnswer(service, fn, value);
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    stimulus(st, service, QStringLiteral("answer"), fn, {value});
+    svc(st, service).answers.insert(fn, value);
     return QString();
 }
 
@@ -361,6 +430,7 @@ void clearAnswer(Service service, const QString& fn)
 {
     State& st = state();
     std::lock_guard<std::mutex> lock(st.mutex);
+    stimulus(st, service, QStringLiteral("clear"), fn, {});
     svc(st, service).answers.remove(fn);
 }
 

@@ -56,6 +56,28 @@ QList<Call> peekCalls(Service service);
 using JournalListener = std::function<void(Service, const Call&)>;
 void setJournalListener(JournalListener listener);
 
+// ---- Stimulus --------------------------------------------------------------
+// What the other side did through this API, for views of the whole exchange
+// (the simulator's event view): kind "inject" for inject() and injectBurst()
+// (name: the event; args: as given), "answer" for setAnswer() (name: the
+// function; args: the value) and "clear" for clearAnswer() (no args). Called
+// for accepted actions only (not for a service's own injections from its
+// thread), on the caller's thread, before the action takes effect and with
+// the journal's lock held, so that it takes its place in the one order of
+// the journal (the listener must not call back into this API).
+// Passwords and keys read "***": answers of password getters, the line
+// test's Wi-Fi key request (event 6, request 10) and event 64.
+struct Stimulus
+{
+    QString kind;
+    QString name;
+    QVariantList args;
+};
+using StimulusListener = std::function<void(Service, const Stimulus&)>;
+void setStimulusListener(StimulusListener listener);
+// The service whose thread runs the caller; false on any other thread.
+bool currentServiceThread(Service* service);
+
 // ---- Answers -------------------------------------------------------------
 // Names of the client functions the service knows.
 QStringList functions(Service service);
