@@ -35,6 +35,7 @@ SimSession::SimSession(QObject* parent) : QObject(parent)
     initWindowResources();
     m_log = new EventLog(this);
     m_panel = new VehiclePanel(this);
+    m_panel->setEventLog(m_log);
 }
 
 SimSession::~SimSession()
@@ -88,7 +89,6 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
             args.append(console::variantToJson(v));
         log->append(what.kind, simsvc::serviceName(service), what.name, compact(args));
     });
-    m_panel->setEventLog(log);
     m_recorder.setSink([log](const QJsonObject& entry) {
         log->append(QStringLiteral("signal"), QStringLiteral("settingCtrl"),
                     entry.value(QStringLiteral("name")).toString(),
