@@ -1,4 +1,5 @@
 #include "console/Attached.h"
+#include "console/Headless.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -35,11 +36,30 @@ bool writeLine(const QByteArray& line)
     return true;
 }
 
-bool isQuit(const QByteArray& line)
+QString opOf(const QByteArray& line)
 {
     QJsonObject request, error;
-    return simsvc::protocol::parseRequest(line, &request, &error) &&
-           request.value(QStringLiteral("op")).toString() == QLatin1String("quit");
+    return simsvc::protocol::parseRequest(line, &request, &error)
+               ? request.value(QStringLiteral("op")).toString()
+               : QString();
+}
+
+// A "script" header is the console's own: answered here, not sent.
+QByteArray scriptHeader(const QByteArray& line, bool* strict)
+{
+    QJsonObject request, error;
+    simsvc::protocol::parseRequest(line, &request, &error);
+    QString e;
+    bool on = false, present = false;
+    if (!simsvc::protocol::checkFields(request, QStringLiteral("script"), QStringLiteral("strict"), &e) ||
+        !simsvc::protocol::optBool(request, QStringLiteral("strict"), &on, &present, &e))
+        return simsvc::protocol::serialize(simsvc::protocol::fail(e));
+    *strict = *strict || on;
+    QJsonObject answer = simsvc::protocol::ok();
+    answer.insert(QStringLiteral("strict"), *strict);
+    if (request.contains(QStringLiteral("id")))
+        answer.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));
+    return simsvc::protocol::serialize(answer);
 }
 
 } // namespace
@@ -62,6 +82,8 @@ int runAttached(const cli::Options& options)
     });
     reader.start();
     int exitCode = 0;
+    bool strict = options.strict;
+    int lineNumber = 0;
     for (;;) {
         InputItem item;
         {
@@ -72,9 +94,15 @@ int runAttached(const cli::Options& options)
         }
         if (item.kind == InputItem::End)
             break;
+        ++lineNumber;
         if (item.kind == InputItem::Oversize) {
-            if (!writeLine(simsvc::protocol::oversizeAnswer()))
+            const QByteArray answer = simsvc::protocol::oversizeAnswer();
+            if (!writeLine(answer))
                 break;
+            if (strict && strictFailure(answer, lineNumber)) {
+                exitCode = 1;
+                break;
+            }
             continue;
         }
         QByteArray line = item.text;
@@ -83,13 +111,22 @@ int runAttached(const cli::Options& options)
         if (line.trimmed().isEmpty())
             continue;
         QByteArray answer;
-        if (!channel.request(line, &answer, &error)) {
+        const QString op = opOf(line);
+        if (op == QLatin1String("script")) {
+            answer = scriptHeader(line, &strict);
+        } else if (!channel.request(line, &answer, &error)) {
             std::fprintf(stderr, "settings-sim: %s: %s\n", options.attach.toLocal8Bit().constData(),
                          error.toLocal8Bit().constData());
             exitCode = 1;
             break;
         }
-        if (!writeLine(answer) || isQuit(line))
+        if (!writeLine(answer))
+            break;
+        if (strict && strictFailure(answer, lineNumber)) {
+            exitCode = 1;
+            break;
+        }
+        if (op == QLatin1String("quit") && answer.startsWith("{\"ok\":true"))
             break;
     }
     reader.stop();

@@ -78,6 +78,9 @@ const QVector<Spec>& specs()
               "load this plug-in instead of ../lib/libsettingCtrl.so next to the program"),
         flag({QStringLiteral("auto")}, &Options::autoMode, kConsole,
              "every service in automatic mode (off by default in the console)"),
+        flag({QStringLiteral("strict")}, &Options::strict, kConsole | kAttachConsole,
+             "a script is a test: the first answer that is an error (a failed expect or wait, a wrong "
+             "command) ends the console with exit code 1"),
         flag({QStringLiteral("manual")}, &Options::manual, kWindow,
              "the services answer only what the vehicle panel sends (automatic by default in the window)"),
         list({QStringLiteral("late")}, "PROCESS", &Options::late, kWindow,

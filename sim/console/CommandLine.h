@@ -24,6 +24,7 @@ struct Options
     bool autoMode = false; // --auto (console)
     bool manual = false;   // --manual (window)
     bool fresh = false;    // --fresh (window)
+    bool strict = false;   // --strict (console): exit 1 at the first error answer
     QString confDir;
     QString plugin;
     QString page;

@@ -1,6 +1,8 @@
 #include "console/Console.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -9,6 +11,7 @@
 #include <QMetaProperty>
 #include <QQmlContext>
 #include <QStringList>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "IniDocument.h"
 #include "console/ConsoleApp.h"
 #include "console/Json.h"
 #include "console/LogBuffer.h"
@@ -87,6 +91,17 @@ QJsonValue propertyValue(QObject* object, const QMetaProperty& p)
     return metaToJson(v.userType(), v.constData());
 }
 
+// "name(a, b)": a method with its parameters' names, as a script sees it.
+QString scriptSignature(const QMetaMethod& m)
+{
+    QStringList params;
+    const QList<QByteArray> names = m.parameterNames();
+    for (int i = 0; i < m.parameterCount(); ++i)
+        params << (names.value(i).isEmpty() ? QStringLiteral("arg%1").arg(i)
+                                            : QString::fromLatin1(names.at(i)));
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(m.name()), params.join(QStringLiteral(", ")));
+}
+
 QString methodKind(const QMetaMethod& m)
 {
     switch (m.methodType()) {
@@ -107,23 +122,27 @@ QString methodKind(const QMetaMethod& m)
 Console::Console(ConsoleApp* app, const Options& options) : m_app(app), m_options(options)
 {
     m_engine = new QQmlEngine;
-    auto add = [this](const char* name, QJsonObject (Console::*fn)(const QJsonObject&)) {
-        m_ops.append(
-            {QString::fromLatin1(name), [this, fn](const QJsonObject& r) { return (this->*fn)(r); }});
+    auto add = [this](const char* name, const char* fields, QJsonObject (Console::*fn)(const QJsonObject&)) {
+        m_ops.append({QString::fromLatin1(name), QString::fromLatin1(fields),
+                      [this, fn](const QJsonObject& r) { return (this->*fn)(r); }});
     };
-    add("start", &Console::opStart);
-    add("destroy", &Console::opDestroy);
-    add("get", &Console::opGet);
-    add("set", &Console::opSet);
-    add("call", &Console::opCall);
-    add("signals", &Console::opSignals);
-    add("model", &Console::opModel);
-    add("dump", &Console::opDump);
-    add("log", &Console::opLog);
-    add("file", &Console::opFile);
-    add("quit", &Console::opQuit);
-    add("help", &Console::opHelp);
-    add("describe", &Console::opDescribe);
+    add("start", "name", &Console::opStart);
+    add("destroy", "", &Console::opDestroy);
+    add("get", "name", &Console::opGet);
+    add("set", "name value", &Console::opSet);
+    add("call", "name args", &Console::opCall);
+    add("signals", "name keep", &Console::opSignals);
+    add("model", "name", &Console::opModel);
+    add("dump", "", &Console::opDump);
+    add("log", "keep", &Console::opLog);
+    add("file", "name", &Console::opFile);
+    add("quit", "", &Console::opQuit);
+    add("help", "", &Console::opHelp);
+    add("describe", "", &Console::opDescribe);
+    add("wait", "signal property service call args value timeout", &Console::opWait);
+    add("expect", "property value signals service calls all file section key", &Console::opExpect);
+    add("script", "strict", &Console::opScript);
+    m_strict = m_options.strict;
     // The services' operations, shared with the control channel.
     m_serviceHost.settle = [this](int ms) {
         QString error;
@@ -135,9 +154,10 @@ Console::Console(ConsoleApp* app, const Options& options) : m_app(app), m_option
         LogBuffer::instance().take(&dropped);
     };
     m_serviceHost.idleTimeoutMs = m_options.settleTimeoutMs;
+    m_serviceHost.pump = [](int ms) { runEventLoop(ms); };
     for (const auto& h : simsvc::protocol::help()) {
-        m_ops.append(
-            {h.first, [this](const QJsonObject& r) { return simsvc::protocol::execute(r, m_serviceHost); }});
+        m_ops.append({h.first, simsvc::protocol::fieldsOf(h.first),
+                      [this](const QJsonObject& r) { return simsvc::protocol::execute(r, m_serviceHost); }});
     }
 }
 
@@ -169,13 +189,16 @@ QJsonObject Console::execute(const QJsonObject& request)
     QString error;
     if (!needString(request, QStringLiteral("op"), &op, &error))
         return fail(error);
-    for (const auto& entry : m_ops) {
-        if (entry.first == op)
-            return entry.second(request);
+    for (const OpEntry& entry : m_ops) {
+        if (entry.name != op)
+            continue;
+        if (!simsvc::protocol::checkFields(request, op, entry.fields, &error))
+            return fail(error);
+        return entry.run(request);
     }
     QStringList known;
-    for (const auto& entry : m_ops)
-        known << entry.first;
+    for (const OpEntry& entry : m_ops)
+        known << entry.name;
     return fail(
         QStringLiteral("unknown op \"%1\" (known: %2)").arg(clip(op), known.join(QStringLiteral(", "))));
 }
@@ -413,7 +436,7 @@ QJsonObject Console::opCall(const QJsonObject& r)
     if (candidates.isEmpty()) {
         QStringList signatures;
         for (const QMetaMethod& m : byName)
-            signatures << QString::fromLatin1(m.methodSignature());
+            signatures << scriptSignature(m);
         return fail(QStringLiteral("%1: no overload takes %2 argument(s) (available: %3)")
                         .arg(name)
                         .arg(args.size())
@@ -429,10 +452,7 @@ QJsonObject Console::opCall(const QJsonObject& r)
         for (int i = 0; i < args.size() && argError.isEmpty(); ++i) {
             QString e;
             if (!jsonToMeta(args.at(i), m.parameterType(i), &values[size_t(i)], &e))
-                argError = QStringLiteral("%1 argument %2: %3")
-                               .arg(QString::fromLatin1(m.methodSignature()))
-                               .arg(i)
-                               .arg(e);
+                argError = QStringLiteral("%1 argument %2: %3").arg(scriptSignature(m)).arg(i).arg(e);
         }
         if (!argError.isEmpty()) {
             if (firstError.isEmpty())
@@ -455,7 +475,7 @@ QJsonObject Console::opCall(const QJsonObject& r)
         }
         if (!m.invoke(object, Qt::DirectConnection, ret, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8],
                       a[9]))
-            return fail(QStringLiteral("invoking %1 failed").arg(QString::fromLatin1(m.methodSignature())));
+            return fail(QStringLiteral("invoking %1 failed").arg(scriptSignature(m)));
         QJsonObject answer = ok();
         if (returnType == QMetaType::QVariant)
             answer.insert(QStringLiteral("value"), variantToJson(variantResult));
@@ -468,10 +488,29 @@ QJsonObject Console::opCall(const QJsonObject& r)
     return fail(firstError);
 }
 
-QJsonObject Console::opSignals(const QJsonObject&)
+QJsonObject Console::opSignals(const QJsonObject& r)
 {
-    qint64 dropped = 0;
+    QString error;
+    QStringList names;
+    bool keep = false, present = false;
+    if (!simsvc::protocol::nameFilter(r, QStringLiteral("name"), &names, &error) ||
+        !optBool(r, QStringLiteral("keep"), &keep, &present, &error))
+        return fail(error);
     QJsonObject answer = ok();
+    if (keep) {
+        QJsonArray out;
+        for (const QJsonValue& v : m_recorder.peek()) {
+            if (names.isEmpty() || names.contains(v.toObject().value(QStringLiteral("name")).toString()))
+                out.append(v);
+        }
+        answer.insert(QStringLiteral("signals"), out);
+        return answer;
+    }
+    if (!names.isEmpty()) {
+        answer.insert(QStringLiteral("signals"), m_recorder.takeNamed(names));
+        return answer;
+    }
+    qint64 dropped = 0;
     answer.insert(QStringLiteral("signals"), m_recorder.take(&dropped));
     if (dropped > 0)
         answer.insert(QStringLiteral("dropped"), double(dropped));
@@ -559,8 +598,17 @@ QJsonObject Console::opDescribe(const QJsonObject&)
 
 // ---- Host -------------------------------------------------------------------
 
-QJsonObject Console::opLog(const QJsonObject&)
+QJsonObject Console::opLog(const QJsonObject& r)
 {
+    QString error;
+    bool keep = false, present = false;
+    if (!optBool(r, QStringLiteral("keep"), &keep, &present, &error))
+        return fail(error);
+    if (keep) {
+        QJsonObject answer = ok();
+        answer.insert(QStringLiteral("lines"), LogBuffer::instance().peek());
+        return answer;
+    }
     qint64 dropped = 0;
     QJsonArray lines = LogBuffer::instance().take(&dropped);
     if (dropped > 0)
@@ -572,42 +620,312 @@ QJsonObject Console::opLog(const QJsonObject&)
     return answer;
 }
 
-QJsonObject Console::opFile(const QJsonObject& r)
+bool Console::readConfigFile(const QJsonObject& r, const QString& field, QJsonValue* text, QString* error)
 {
-    QString error, name;
-    if (!needString(r, QStringLiteral("name"), &name, &error))
-        return fail(error);
+    QString name;
+    if (!needString(r, field, &name, error))
+        return false;
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\0')) ||
-        name.contains(QLatin1String("..")))
-        return fail(
-            QStringLiteral("field \"name\" must be a plain file name in the configuration directory"));
+        name.contains(QLatin1String(".."))) {
+        *error = QStringLiteral("field \"%1\" must be a plain file name in the configuration directory")
+                     .arg(field);
+        return false;
+    }
     const QString path = QDir(CHmiBackUp::configDirectory()).filePath(name);
-    QJsonObject answer = ok();
     // Only a regular file of the directory itself: no link is followed, and
     // nothing else is opened (a FIFO would block).
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     struct stat st;
     if (fd < 0 && errno == ENOENT) {
-        answer.insert(QStringLiteral("text"), QJsonValue(QJsonValue::Null));
-        return answer;
+        *text = QJsonValue(QJsonValue::Null);
+        return true;
     }
-    if (fd < 0 && errno != ELOOP)
-        return fail(QStringLiteral("cannot read \"%1\": %2")
-                        .arg(clip(name), QString::fromLocal8Bit(std::strerror(errno))));
+    if (fd < 0 && errno != ELOOP) {
+        *error = QStringLiteral("cannot read \"%1\": %2")
+                     .arg(clip(name), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)
             ::close(fd);
-        return fail(QStringLiteral("\"%1\" is not a regular file").arg(clip(name)));
+        *error = QStringLiteral("\"%1\" is not a regular file").arg(clip(name));
+        return false;
     }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return fail(QStringLiteral("cannot read \"%1\": %2").arg(clip(name), file.errorString()));
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *error = QStringLiteral("cannot read \"%1\": %2").arg(clip(name), file.errorString());
+        return false;
+    }
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes)
-        return fail(QStringLiteral("\"%1\" is larger than %2 bytes").arg(clip(name)).arg(kMaxFileBytes));
-    answer.insert(QStringLiteral("text"), QString::fromUtf8(bytes));
+    if (bytes.size() > kMaxFileBytes) {
+        *error = QStringLiteral("\"%1\" is larger than %2 bytes").arg(clip(name)).arg(kMaxFileBytes);
+        return false;
+    }
+    *text = QString::fromUtf8(bytes);
+    return true;
+}
+
+QJsonObject Console::opFile(const QJsonObject& r)
+{
+    QString error;
+    QJsonValue text;
+    if (!readConfigFile(r, QStringLiteral("name"), &text, &error))
+        return fail(error);
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("text"), text);
+    return answer;
+}
+
+// ---- Waiting and expecting --------------------------------------------------------
+
+namespace {
+
+using simsvc::protocol::compareEntries;
+using simsvc::protocol::describeEntry;
+using simsvc::protocol::entryMatches;
+using simsvc::protocol::expectedEntries;
+using simsvc::protocol::expectFailure;
+using simsvc::protocol::timeoutField;
+
+// The request uses only `allowed` (besides op and id) of the form it chose.
+bool formFields(const QJsonObject& r, const QString& op, const QString& form, const QStringList& allowed,
+                QString* error)
+{
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        if (it.key() == QLatin1String("op") || it.key() == QLatin1String("id") || allowed.contains(it.key()))
+            continue;
+        *error = QStringLiteral("field \"%1\" does not go with \"%2\" (%3 with \"%2\" takes: %4)")
+                     .arg(it.key(), form, op, allowed.join(QStringLiteral(", ")));
+        return false;
+    }
+    return true;
+}
+
+QString compact(const QJsonValue& v)
+{
+    const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return clip(QString::fromUtf8(a.mid(1, a.size() - 2)));
+}
+
+} // namespace
+
+void Console::runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QJsonObject Console::opWait(const QJsonObject& r)
+{
+    const QString op = QStringLiteral("wait");
+    QString error;
+    const int forms = int(r.contains(QStringLiteral("signal"))) +
+                      int(r.contains(QStringLiteral("property"))) +
+                      int(r.contains(QStringLiteral("service")));
+    if (forms != 1)
+        return fail(
+            QStringLiteral("wait takes one of \"signal\", \"property\" or \"service\" (with \"call\")"));
+    if (r.contains(QStringLiteral("service"))) {
+        if (!formFields(r, op, QStringLiteral("service"),
+                        {QStringLiteral("service"), QStringLiteral("call"), QStringLiteral("args"),
+                         QStringLiteral("timeout")},
+                        &error))
+            return fail(error);
+        return simsvc::protocol::waitCall(r, m_serviceHost);
+    }
+    int timeout = 0;
+    if (!timeoutField(r, &timeout, &error))
+        return fail(error);
+    QDeadlineTimer deadline(timeout);
+    if (r.contains(QStringLiteral("signal"))) {
+        QString name;
+        QJsonArray args;
+        if (!formFields(r, op, QStringLiteral("signal"),
+                        {QStringLiteral("signal"), QStringLiteral("args"), QStringLiteral("timeout")},
+                        &error) ||
+            !needString(r, QStringLiteral("signal"), &name, &error) ||
+            !optArray(r, QStringLiteral("args"), &args, &error) || !controller(&error))
+            return fail(error);
+        QJsonObject expected{{QStringLiteral("name"), name}};
+        if (r.contains(QStringLiteral("args")))
+            expected.insert(QStringLiteral("args"), args);
+        QJsonArray seen;
+        for (;;) {
+            seen = m_recorder.peek();
+            for (int i = 0; i < seen.size(); ++i) {
+                if (!entryMatches(expected, seen.at(i).toObject(), QStringLiteral("name")))
+                    continue;
+                m_recorder.takeFirst(i + 1);
+                QJsonObject answer = ok();
+                answer.insert(QStringLiteral("signal"), seen.at(i));
+                QJsonArray skipped;
+                for (int k = 0; k < i; ++k)
+                    skipped.append(seen.at(k));
+                answer.insert(QStringLiteral("skipped"), skipped);
+                return answer;
+            }
+            if (deadline.hasExpired())
+                break;
+            runEventLoop(5);
+        }
+        QStringList instead;
+        for (int i = 0; i < seen.size() && i < 10; ++i)
+            instead << describeEntry(seen.at(i).toObject(), QStringLiteral("name"));
+        if (seen.size() > 10)
+            instead << QStringLiteral("...");
+        QJsonObject answer = fail(QStringLiteral("wait: no signal %1 within %2 ms; %3")
+                                      .arg(describeEntry(expected, QStringLiteral("name")))
+                                      .arg(timeout)
+                                      .arg(instead.isEmpty() ? QStringLiteral("no signal came")
+                                                             : QStringLiteral("signals instead: ") +
+                                                                   instead.join(QStringLiteral(", "))));
+        answer.insert(QStringLiteral("arrived"), seen);
+        return answer;
+    }
+    QString name;
+    QObject* object = nullptr;
+    QMetaProperty p;
+    if (!formFields(r, op, QStringLiteral("property"),
+                    {QStringLiteral("property"), QStringLiteral("value"), QStringLiteral("timeout")},
+                    &error) ||
+        !needString(r, QStringLiteral("property"), &name, &error) || !findProperty(name, &object, &p, &error))
+        return fail(error);
+    if (!p.isReadable())
+        return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
+    if (!r.contains(QStringLiteral("value")))
+        return fail(QStringLiteral("missing field \"value\""));
+    const QJsonValue expected = r.value(QStringLiteral("value"));
+    // The property is read again only after a signal (its NOTIFY) or at
+    // the end: a read may be a service call that the journal shows.
+    QPointer<QObject> guard(object);
+    QJsonValue value;
+    quint64 seen = ~quint64(0);
+    for (;;) {
+        if (!guard)
+            return fail(QStringLiteral("wait: the controller was destroyed"));
+        const bool last = deadline.hasExpired();
+        const quint64 now = m_recorder.recorded();
+        if (now != seen || last) {
+            seen = now;
+            value = propertyValue(guard, p);
+            if (value == expected) {
+                QJsonObject answer = ok();
+                answer.insert(QStringLiteral("value"), value);
+                return answer;
+            }
+        }
+        if (last)
+            break;
+        runEventLoop(5);
+    }
+    QJsonObject answer = fail(QStringLiteral("wait: property \"%1\" is %2, not %3, after %4 ms")
+                                  .arg(name, compact(value), compact(expected))
+                                  .arg(timeout));
+    answer.insert(QStringLiteral("value"), value);
+    return answer;
+}
+
+QJsonObject Console::opExpect(const QJsonObject& r)
+{
+    const QString op = QStringLiteral("expect");
+    QString error;
+    const int forms = int(r.contains(QStringLiteral("property"))) +
+                      int(r.contains(QStringLiteral("signals"))) +
+                      int(r.contains(QStringLiteral("service"))) + int(r.contains(QStringLiteral("file")));
+    if (forms != 1)
+        return fail(QStringLiteral(
+            "expect takes one of \"property\", \"signals\", \"service\" (with \"calls\") or \"file\""));
+    if (r.contains(QStringLiteral("service"))) {
+        if (!formFields(r, op, QStringLiteral("service"),
+                        {QStringLiteral("service"), QStringLiteral("calls"), QStringLiteral("all")}, &error))
+            return fail(error);
+        return simsvc::protocol::expectCalls(r, m_serviceHost);
+    }
+    if (r.contains(QStringLiteral("signals"))) {
+        QJsonArray expected;
+        bool all = false, present = false;
+        if (!formFields(r, op, QStringLiteral("signals"), {QStringLiteral("signals"), QStringLiteral("all")},
+                        &error) ||
+            !optBool(r, QStringLiteral("all"), &all, &present, &error) ||
+            !expectedEntries(r.value(QStringLiteral("signals")), QStringLiteral("signals"),
+                             QStringLiteral("name"), &expected, &error) ||
+            !controller(&error))
+            return fail(error);
+        const QJsonArray actual = m_recorder.peek();
+        error = compareEntries(expected, actual, all, QStringLiteral("signal"), QStringLiteral("name"));
+        if (!error.isEmpty())
+            return expectFailure(error, expected,
+                                 simsvc::protocol::firstEntries(actual, expected.size() + 3));
+        m_recorder.takeFirst(expected.size());
+        return ok();
+    }
+    if (!r.contains(QStringLiteral("value")))
+        return fail(QStringLiteral("missing field \"value\""));
+    const QJsonValue expected = r.value(QStringLiteral("value"));
+    if (r.contains(QStringLiteral("property"))) {
+        QString name;
+        QObject* object = nullptr;
+        QMetaProperty p;
+        if (!formFields(r, op, QStringLiteral("property"),
+                        {QStringLiteral("property"), QStringLiteral("value")}, &error) ||
+            !needString(r, QStringLiteral("property"), &name, &error) ||
+            !findProperty(name, &object, &p, &error))
+            return fail(error);
+        if (!p.isReadable())
+            return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
+        const QJsonValue value = propertyValue(object, p);
+        if (value != expected)
+            return expectFailure(
+                QStringLiteral("property \"%1\" is %2, not %3").arg(name, compact(value), compact(expected)),
+                expected, value);
+        return ok();
+    }
+    QString section, key;
+    QJsonValue text;
+    if (!formFields(r, op, QStringLiteral("file"),
+                    {QStringLiteral("file"), QStringLiteral("section"), QStringLiteral("key"),
+                     QStringLiteral("value")},
+                    &error) ||
+        !needString(r, QStringLiteral("section"), &section, &error) ||
+        !needString(r, QStringLiteral("key"), &key, &error))
+        return fail(error);
+    if (!expected.isString() && !expected.isNull())
+        return fail(
+            QStringLiteral("field \"value\" must be a string (the stored text) or null (no such key), got %1")
+                .arg(jsonKind(expected)));
+    if (!readConfigFile(r, QStringLiteral("file"), &text, &error))
+        return fail(error);
+    QJsonValue value(QJsonValue::Null);
+    if (text.isString()) {
+        const hmiini::Document doc = hmiini::Document::fromBytes(text.toString().toUtf8());
+        if (const hmiini::Line* line = doc.find(section.toUtf8(), key.toUtf8()))
+            value = QString::fromUtf8(line->value);
+    }
+    if (value != expected) {
+        const QString where =
+            QStringLiteral("%1 [%2] %3")
+                .arg(clip(r.value(QStringLiteral("file")).toString()), clip(section), clip(key));
+        return expectFailure(
+            text.isNull() ? QStringLiteral("%1: the file does not exist").arg(where)
+                          : QStringLiteral("%1 is %2, not %3").arg(where, compact(value), compact(expected)),
+            expected, value);
+    }
+    return ok();
+}
+
+QJsonObject Console::opScript(const QJsonObject& r)
+{
+    QString error;
+    bool strict = false, present = false;
+    if (!optBool(r, QStringLiteral("strict"), &strict, &present, &error))
+        return fail(error);
+    if (strict)
+        m_strict = true;
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("strict"), m_strict);
     return answer;
 }
 
@@ -631,6 +949,9 @@ QJsonObject Console::opHelp(const QJsonObject&)
         {"describe", "the controller's properties, methods and signals"},
         {"log", "host log and Qt messages since the previous log"},
         {"file", "name: a configuration file's text, or null"},
+        {"wait", "signal | property | service+call, args?, value, timeout?: waits for it"},
+        {"expect", "property+value | signals | service+calls | file+section+key+value: checks it"},
+        {"script", "strict?: a script's header; strict:true ends the session at the first error"},
         {"help", "this list"},
         {"quit", "ends the console"},
     };

@@ -25,6 +25,7 @@ public:
     {
         QString pluginPath; // empty: next to the executable, then the loader's path
         int settleTimeoutMs = 20000;
+        bool strict = false; // --strict
     };
 
     Console(ConsoleApp* app, const Options& options);
@@ -37,6 +38,9 @@ public:
     static QByteArray oversizeAnswer();
 
     bool quitRequested() const { return m_quit; }
+    // --strict, or a "script" header with "strict":true: the first error
+    // answer ends the session.
+    bool strict() const { return m_strict; }
 
 private:
     struct Ready
@@ -46,6 +50,12 @@ private:
         int value = 0;
     };
     using Handler = std::function<QJsonObject(const QJsonObject&)>;
+    struct OpEntry
+    {
+        QString name;
+        QString fields; // besides "op" and "id", space-separated
+        Handler run;
+    };
 
     QJsonObject execute(const QJsonObject& request);
 
@@ -61,6 +71,11 @@ private:
     QJsonObject opFile(const QJsonObject& r);
     QJsonObject opQuit(const QJsonObject& r);
     QJsonObject opHelp(const QJsonObject& r);
+    QJsonObject opWait(const QJsonObject& r);
+    QJsonObject opExpect(const QJsonObject& r);
+    QJsonObject opScript(const QJsonObject& r);
+    // The text of a file of the configuration directory (null when missing).
+    bool readConfigFile(const QJsonObject& r, const QString& field, QJsonValue* text, QString* error);
 
     // The controller's property `name`; error text when there is no
     // controller or no such property.
@@ -74,6 +89,8 @@ private:
     QJsonObject callHostMethod(const QString& name, const QJsonArray& args, bool* handled);
 
     static void readyCallback(void* data, int value);
+    // Runs the event loop for `ms` milliseconds.
+    static void runEventLoop(int ms);
 
     ConsoleApp* m_app;
     Options m_options;
@@ -83,7 +100,8 @@ private:
     SignalRecorder m_recorder;
     Ready m_ready;
     bool m_quit = false;
-    QList<QPair<QString, Handler>> m_ops;
+    QList<OpEntry> m_ops;
+    bool m_strict = false;
     simsvc::protocol::Host m_serviceHost;
 };
 

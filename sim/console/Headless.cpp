@@ -1,6 +1,8 @@
 #include "console/Headless.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaObject>
 #include <QString>
 #include <cerrno>
@@ -54,6 +56,17 @@ void writeAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
+bool strictFailure(const QByteArray& answer, int lineNumber)
+{
+    if (!answer.startsWith("{\"ok\":false"))
+        return false;
+    const QJsonObject object = QJsonDocument::fromJson(answer).object();
+    std::fprintf(stderr, "settings-sim: --strict: line %d failed: %s\n", lineNumber,
+                 object.value(QStringLiteral("error")).toString().toLocal8Bit().constData());
+    std::fflush(stderr);
+    return true;
+}
+
 int runHeadless(const cli::Options& options, int argc, char** argv)
 {
     QString error;
@@ -76,11 +89,13 @@ int runHeadless(const cli::Options& options, int argc, char** argv)
         ConsoleApp app(argc, argv);
         Console::Options consoleOptions;
         consoleOptions.pluginPath = options.plugin;
+        consoleOptions.strict = options.strict;
         Console console(&app, consoleOptions);
 
         auto queue = std::make_shared<InputQueue>();
         bool busy = false;
         bool finished = false;
+        int lineNumber = 0;
         // Runs on the GUI thread; a nested event loop (settle) may post here
         // again while a command runs, so commands never overlap.
         auto drain = [&]() {
@@ -93,6 +108,7 @@ int runHeadless(const cli::Options& options, int argc, char** argv)
                     finished = true;
                     break;
                 }
+                ++lineNumber;
                 QByteArray answer;
                 if (item.kind == InputItem::Oversize) {
                     answer = Console::oversizeAnswer();
@@ -104,14 +120,19 @@ int runHeadless(const cli::Options& options, int argc, char** argv)
                         continue; // blank lines are no commands
                     answer = console.handleLine(line);
                 }
+                const bool failed = console.strict() && strictFailure(answer, lineNumber);
                 answer.append('\n');
                 writeAll(answerFd, answer);
+                if (failed) {
+                    exitCode = 1;
+                    finished = true;
+                }
                 if (console.quitRequested())
                     finished = true;
             }
             busy = false;
             if (finished)
-                app.exit(0);
+                app.exit(exitCode);
         };
         QObject receiver;
         StdinReader reader(STDIN_FILENO, [queue, &receiver, &drain](InputItem item) {

@@ -1,6 +1,8 @@
 // settings-sim --headless: the scriptable console host.
 #pragma once
 
+#include <QByteArray>
+
 namespace cli {
 struct Options;
 }
@@ -10,5 +12,9 @@ namespace console {
 // `options` as parsed from the whole command line; argc/argv go to the
 // application object. Returns the process exit code.
 int runHeadless(const cli::Options& options, int argc, char** argv);
+
+// Under --strict: true when `answer` (one answer line) is an error, which
+// then goes to standard error with the input line's number.
+bool strictFailure(const QByteArray& answer, int lineNumber);
 
 } // namespace console

@@ -239,9 +239,14 @@ QVariant plainVariant(const QJsonValue& value)
 
 bool jsonToMeta(const QJsonValue& value, int type, MetaValue* out, QString* error)
 {
+    // Errors speak of JSON kinds; a record is named by its C type, Qt's own
+    // types are not named at all.
     const QString typeName = QString::fromLatin1(QMetaType::typeName(type));
+    const bool qtType = isBuiltin(type) || typeName.startsWith(QLatin1Char('Q'));
     auto fail = [&](const QString& expected) {
-        *error = QStringLiteral("%1 is expected for %2, got %3").arg(expected, typeName, jsonKind(value));
+        *error =
+            qtType ? QStringLiteral("%1 is expected, got %2").arg(expected, jsonKind(value))
+                   : QStringLiteral("%1 is expected for %2, got %3").arg(expected, typeName, jsonKind(value));
         return false;
     };
     out->m_type = type;
@@ -390,7 +395,8 @@ bool jsonToMeta(const QJsonValue& value, int type, MetaValue* out, QString* erro
         out->m_value = holder;
         return true;
     }
-    *error = QStringLiteral("parameter type %1 cannot be given from JSON").arg(typeName);
+    *error = qtType ? QStringLiteral("this parameter cannot be given from JSON")
+                    : QStringLiteral("parameter type %1 cannot be given from JSON").arg(typeName);
     return false;
 }
 

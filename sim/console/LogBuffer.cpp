@@ -7,6 +7,10 @@
 
 #include "hmi/HostLog.h"
 
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace console {
 
 namespace {
@@ -84,6 +88,14 @@ void LogBuffer::append(QJsonObject line)
                             line.value(QStringLiteral("text"))
                                 .toString()
                                 .startsWith(QLatin1String("CHmiBackUp::ConfigFileRelease()"));
+    // Where and when: milliseconds since the buffer began, the thread's
+    // name and id (on the calling thread, before the lock).
+    char name[32] = {0};
+    if (pthread_getname_np(pthread_self(), name, sizeof name) != 0)
+        name[0] = '\0';
+    line.insert(QStringLiteral("thread"), QString::fromLocal8Bit(name));
+    line.insert(QStringLiteral("tid"), double(::syscall(SYS_gettid)));
+    line.insert(QStringLiteral("ms"), double(m_clock.elapsed()));
     QMutexLocker lock(&m_mutex);
     ++m_serial;
     if (storeError) {
@@ -96,6 +108,15 @@ void LogBuffer::append(QJsonObject line)
         m_lines.pop_front();
         ++m_dropped;
     }
+}
+
+QJsonArray LogBuffer::peek() const
+{
+    QMutexLocker lock(&m_mutex);
+    QJsonArray out;
+    for (const QJsonObject& l : m_lines)
+        out.append(l);
+    return out;
 }
 
 QJsonArray LogBuffer::take(qint64* dropped)

@@ -2,6 +2,7 @@
 // every line whatever the output thresholds, the last kMaxLines kept.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
@@ -24,6 +25,8 @@ public:
     // Lines since the previous take, oldest first; `dropped` counts the ones
     // lost to the bound.
     QJsonArray take(qint64* dropped);
+    // The same without taking them.
+    QJsonArray peek() const;
 
     static constexpr size_t kMaxLines = 100000;
 
@@ -34,14 +37,15 @@ public:
     QString storeErrorSince(quint64 mark);
 
 private:
-    LogBuffer() = default;
+    LogBuffer() { m_clock.start(); }
     struct StoreError
     {
         quint64 serial;
         QString text;
     };
     static constexpr size_t kMaxStoreErrors = 16;
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
+    QElapsedTimer m_clock; // started before any thread logs, read only after
     std::deque<QJsonObject> m_lines;
     qint64 m_dropped = 0;
     quint64 m_serial = 0; // lines appended so far

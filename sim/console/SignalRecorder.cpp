@@ -85,6 +85,7 @@ void SignalRecorder::record(int index, void** argv)
         args.append(metaToJson(type, argv[i + 1], false));
     }
     QJsonObject entry{{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("args"), args}};
+    ++m_recorded;
     if (m_sink) {
         m_sink(entry);
         return;
@@ -114,6 +115,43 @@ QJsonArray SignalRecorder::take(qint64* dropped)
     QJsonArray out;
     for (QJsonObject& e : entries)
         out.append(e);
+    return out;
+}
+
+QJsonArray SignalRecorder::peek() const
+{
+    QMutexLocker lock(&m_mutex);
+    QJsonArray out;
+    for (const QJsonObject& e : m_entries)
+        out.append(e);
+    return out;
+}
+
+quint64 SignalRecorder::recorded() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_recorded;
+}
+
+void SignalRecorder::takeFirst(int n)
+{
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < n && !m_entries.empty(); ++i)
+        m_entries.pop_front();
+}
+
+QJsonArray SignalRecorder::takeNamed(const QStringList& names)
+{
+    QMutexLocker lock(&m_mutex);
+    QJsonArray out;
+    std::deque<QJsonObject> kept;
+    for (QJsonObject& e : m_entries) {
+        if (names.contains(e.value(QStringLiteral("name")).toString()))
+            out.append(e);
+        else
+            kept.push_back(std::move(e));
+    }
+    m_entries.swap(kept);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -29,6 +30,14 @@ public:
     // The signals recorded since the previous take, oldest first, as
     // {"name":..., "args":[...]}; `dropped` counts those lost to the bound.
     QJsonArray take(qint64* dropped);
+    // The signals recorded and not yet taken, without taking them.
+    QJsonArray peek() const;
+    // How many signals were recorded since the recorder was made.
+    quint64 recorded() const;
+    // Takes the oldest `n` signals.
+    void takeFirst(int n);
+    // Takes the signals named in `names` (the others stay), oldest first.
+    QJsonArray takeNamed(const QStringList& names);
 
     static constexpr size_t kMaxEntries = 100000;
 
@@ -45,9 +54,10 @@ private:
     QPointer<QObject> m_object;
     std::vector<QMetaMethod> m_signals;
     std::vector<QMetaObject::Connection> m_connections;
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     std::deque<QJsonObject> m_entries;
     qint64 m_dropped = 0;
+    quint64 m_recorded = 0;
     Sink m_sink;
 };
 

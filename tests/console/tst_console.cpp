@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +168,15 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandLineValueForms();
+    void strictFields_data();
+    void strictFields();
+    void waitAndExpect();
+    void viewsWithoutDraining();
+    void strictScripts_data();
+    void strictScripts();
+    void realWaitAndExpect();
+    void docExamples_data();
+    void docExamples();
 
     void realBothServicesUp();
     void realSoundDownThenStarted();
@@ -189,7 +199,8 @@ private slots:
     void cleanupTestCase();
 
 private:
-    std::unique_ptr<ConsoleProcess> m_errorConsole; // shared by the rows of errors()
+    std::unique_ptr<ConsoleProcess> m_errorConsole; // shared by the rows of errors() and strictFields()
+    int m_errorConsoleKind = 0;
 };
 
 // ---- The console's own error handling ------------------------------------------
@@ -325,6 +336,339 @@ void TestConsole::oversizedLine()
     // The rest of the oversized line was skipped, the next one counts.
     QVERIFY(isOk(c.send(op("help"))));
     QCOMPARE(c.finish(), 0);
+}
+
+// ---- Fields, waits and expectations ------------------------------------------------
+
+void TestConsole::strictFields_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("error"); // a part of the expected error text; null: answered ok
+
+    QTest::newRow("start") << QByteArray(R"({"op":"start"})") << QString();
+    QTest::newRow("misspelt settle field") << QByteArray(R"({"op":"settle","msec":5})")
+                                           << R"(unknown field "msec" for op "settle" (its fields: ms))";
+    QTest::newRow("field of an op without fields")
+        << QByteArray(R"({"op":"dump","all":true})")
+        << R"(unknown field "all" for op "dump" (it takes no fields))";
+    QTest::newRow("get extra") << QByteArray(R"({"op":"get","name":"iValue","value":1})")
+                               << R"(unknown field "value" for op "get")";
+    QTest::newRow("calls misspelt") << QByteArray(R"({"op":"calls","servce":"sound"})")
+                                    << R"(unknown field "servce" for op "calls")";
+    QTest::newRow("inject misspelt")
+        << QByteArray(R"({"op":"inject","service":"sound","event":"sound","arg":[1,0]})")
+        << R"(unknown field "arg" for op "inject" (its fields: service, event, args))";
+    QTest::newRow("answer misspelt")
+        << QByteArray(R"({"op":"answer","service":"sound","fn":"app_sound_get_balance","values":1})")
+        << R"(unknown field "values")";
+    QTest::newRow("vehicle misspelt")
+        << QByteArray(R"({"op":"vehicle","action":"positionLight","argz":[1]})") << R"(unknown field "argz")";
+    QTest::newRow("id is always allowed") << QByteArray(R"({"op":"dump","id":7})") << QString();
+    QTest::newRow("keep not a boolean")
+        << QByteArray(R"({"op":"signals","keep":1})") << R"(field "keep" must be a boolean, got a number)";
+    QTest::newRow("filter not a name") << QByteArray(R"({"op":"signals","name":[1]})")
+                                       << R"(field "name" must be a string or an array of strings)";
+    QTest::newRow("wait without a form") << QByteArray(R"({"op":"wait","timeout":5})") << "wait takes one of";
+    QTest::newRow("wait two forms")
+        << QByteArray(R"({"op":"wait","signal":"valueChanged","property":"iValue","value":1})")
+        << "wait takes one of";
+    QTest::newRow("wait signal with value")
+        << QByteArray(R"({"op":"wait","signal":"valueChanged","value":1})")
+        << R"(field "value" does not go with "signal" (wait with "signal" takes: signal, args, timeout))";
+    QTest::newRow("wait property without value")
+        << QByteArray(R"({"op":"wait","property":"iValue"})") << R"(missing field "value")";
+    QTest::newRow("wait negative timeout")
+        << QByteArray(R"({"op":"wait","signal":"valueChanged","timeout":-1})")
+        << R"(field "timeout" must be an integer)";
+    QTest::newRow("wait call without call")
+        << QByteArray(R"({"op":"wait","service":"sound"})") << R"(missing field "call" (a string))";
+    QTest::newRow("expect signals not an array") << QByteArray(R"({"op":"expect","signals":"valueChanged"})")
+                                                 << R"(field "signals" must be an array, got a string)";
+    QTest::newRow("expect signal entry misspelt")
+        << QByteArray(R"({"op":"expect","signals":[{"name":"valueChanged","arg":[1]}]})")
+        << R"(signals[0]: unknown field "arg" (its fields: name, args))";
+    QTest::newRow("expect signal entry without name")
+        << QByteArray(R"({"op":"expect","signals":[{"args":[1]}]})") << R"(signals[0]: missing field "name")";
+    QTest::newRow("expect calls with a signal field")
+        << QByteArray(R"({"op":"expect","service":"sound","calls":[],"signals":[]})")
+        << "expect takes one of";
+    QTest::newRow("expect file without key")
+        << QByteArray(R"({"op":"expect","file":"hmi_setting.conf","section":"setup","value":"1"})")
+        << R"(missing field "key")";
+    QTest::newRow("expect file value a number")
+        << QByteArray(R"({"op":"expect","file":"hmi_setting.conf","section":"setup","key":"k","value":1})")
+        << R"(field "value" must be a string (the stored text) or null)";
+    QTest::newRow("expect file escaping")
+        << QByteArray(R"({"op":"expect","file":"../x","section":"s","key":"k","value":null})")
+        << "plain file name";
+    QTest::newRow("script strict not a boolean")
+        << QByteArray(R"({"op":"script","strict":"yes"})") << R"(field "strict" must be a boolean)";
+    // Errors speak of JSON kinds, never of the C++ types behind them.
+    QTest::newRow("set text into int") << QByteArray(R"({"op":"set","name":"iValue","value":"x"})")
+                                       << "an integer in the range of int is expected, got a string";
+    QTest::newRow("set number into text")
+        << QByteArray(R"({"op":"set","name":"sName","value":1})") << "a string is expected, got a number";
+    QTest::newRow("call text into record") << QByteArray(R"({"op":"call","name":"echo","args":[5]})") << "";
+    QTest::newRow("answer text for an integer")
+        << QByteArray(R"({"op":"answer","service":"sound","fn":"app_sound_get_balance","value":"x"})")
+        << "app_sound_get_balance: an integer is expected, got a string";
+    QTest::newRow("answer record for a record list")
+        << QByteArray(
+               R"({"op":"answer","service":"wifi","fn":"zel_net_get_scan_list","value":{"count":1,"records":[5]}})")
+        << "";
+    QTest::newRow("answer too many outs")
+        << QByteArray(R"({"op":"answer","service":"wifi","fn":"zel_net_get_switch","value":"on"})") << "";
+    QTest::newRow("inject text for a number")
+        << QByteArray(R"({"op":"inject","service":"common","event":17,"args":["fast"]})") << "";
+    QTest::newRow("telematics record misspelt")
+        << QByteArray(R"({"op":"inject","service":"net","event":"net","args":[1,0,{"txt":"a"}]})")
+        << R"(unknown key "txt")";
+}
+
+void TestConsole::strictFields()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, error);
+    if (!m_errorConsole || m_errorConsoleKind != 1) {
+        m_errorConsole = std::make_unique<ConsoleProcess>();
+        m_errorConsoleKind = 1;
+        QVERIFY(m_errorConsole->start(true));
+    }
+    const QJsonObject answer = m_errorConsole->sendLine(line);
+    QVERIFY2(!answer.isEmpty(), "no JSON object answered");
+    if (error.isNull()) {
+        QVERIFY(isOk(answer));
+        return;
+    }
+    QCOMPARE(answer.value(QStringLiteral("ok")).toBool(true), false);
+    const QString text = errorOf(answer);
+    QVERIFY2(text.contains(error), qPrintable(text));
+    static const QRegularExpression qtTypes(QStringLiteral("\\bQ[A-Z][A-Za-z]+|qlonglong|qint64"));
+    QVERIFY2(!qtTypes.match(text).hasMatch(), qPrintable(text));
+}
+
+void TestConsole::waitAndExpect()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(op("signals"))));
+    // The work hops through the worker's queue and comes back later: the
+    // call answers at once, the wait waits for it.
+    QVERIFY(isOk(c.send(callOp("startWork", {300}))));
+    QJsonObject a = c.sendLine(R"({"op":"wait","signal":"workResultChanged","timeout":60000})");
+    QVERIFY(isOk(a));
+    QCOMPARE(a.value(QStringLiteral("signal")).toObject().value(QStringLiteral("name")).toString(),
+             QStringLiteral("workResultChanged"));
+    QVERIFY(isOk(c.sendLine(R"({"op":"expect","property":"iWorkResult","value":300})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"call","name":"startWork","args":[20]})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"wait","property":"iWorkResult","value":20,"timeout":60000})")));
+
+    // An expectation that fails answers the difference.
+    a = c.sendLine(R"({"op":"expect","property":"iWorkResult","value":21})");
+    QCOMPARE(errorOf(a), QStringLiteral("expect: property \"iWorkResult\" is 20, not 21"));
+    QCOMPARE(a.value(QStringLiteral("actual")), QJsonValue(20));
+    QVERIFY(isOk(c.sendLine(R"({"op":"signals"})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"set","name":"iValue","value":3})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"set","name":"sName","value":"x"})")));
+    a = c.sendLine(
+        R"({"op":"expect","signals":[{"name":"valueChanged","args":[4]},{"name":"nameChanged"}]})");
+    QCOMPARE(errorOf(a),
+             QStringLiteral("expect: signal 0 is valueChanged [3] where valueChanged [4] was expected"));
+    a = c.sendLine(R"({"op":"expect","signals":[{"name":"valueChanged"}],"all":true})");
+    QCOMPARE(errorOf(a), QStringLiteral("expect: signal 1 is nameChanged [], where no more were expected"));
+    // A failed expectation takes nothing; a passing one takes what it matched.
+    QVERIFY(isOk(c.sendLine(
+        R"({"op":"expect","signals":[{"name":"valueChanged","args":[3]},{"name":"nameChanged"}],"all":true})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"expect","signals":[],"all":true})")));
+
+    // A wait that runs out names what it waited for and what came instead;
+    // the signals before a match are answered as skipped.
+    QVERIFY(isOk(c.sendLine(R"({"op":"set","name":"iValue","value":5})")));
+    a = c.sendLine(R"({"op":"wait","signal":"valueChanged","args":[6],"timeout":50})");
+    QCOMPARE(
+        errorOf(a),
+        QStringLiteral("wait: no signal valueChanged [6] within 50 ms; signals instead: valueChanged [5]"));
+    QVERIFY(isOk(c.sendLine(R"({"op":"set","name":"iValue","value":6})")));
+    a = c.sendLine(R"({"op":"wait","signal":"valueChanged","args":[6],"timeout":60000})");
+    QVERIFY(isOk(a));
+    const QJsonArray skipped{QJsonObject{{QStringLiteral("name"), QStringLiteral("valueChanged")},
+                                         {QStringLiteral("args"), QJsonArray{5}}}};
+    QCOMPARE(a.value(QStringLiteral("skipped")).toArray(), skipped);
+    a = c.sendLine(R"({"op":"wait","property":"iValue","value":9,"timeout":50})");
+    QCOMPARE(errorOf(a), QStringLiteral("wait: property \"iValue\" is 6, not 9, after 50 ms"));
+    a = c.sendLine(R"({"op":"wait","signal":"nothingChanged","timeout":0})");
+    QCOMPARE(errorOf(a), QStringLiteral("wait: no signal nothingChanged within 0 ms; no signal came"));
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::viewsWithoutDraining()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.send(op("signals"))));
+    QVERIFY(isOk(c.send(callOp("emitAll"))));
+    QVERIFY(isOk(c.send(callOp("logSomething"))));
+    auto names = [](const QJsonObject& answer) {
+        QStringList out;
+        for (const QJsonValue& v : answer.value(QStringLiteral("signals")).toArray())
+            out << v.toObject().value(QStringLiteral("name")).toString();
+        return out;
+    };
+    QJsonObject a = c.sendLine(R"({"op":"signals","keep":true,"name":"textSignal"})");
+    QCOMPARE(names(a), (QStringList{QStringLiteral("textSignal")}));
+    a = c.sendLine(R"({"op":"signals","keep":true})");
+    QCOMPARE(names(a).size(), 8);
+    // Taking by name leaves the others in the view.
+    a = c.sendLine(R"({"op":"signals","name":["valueChanged","otherKey"]})");
+    QCOMPARE(names(a), (QStringList{QStringLiteral("valueChanged"), QStringLiteral("otherKey")}));
+    a = c.sendLine(R"({"op":"signals"})");
+    QCOMPARE(names(a).size(), 6);
+    QVERIFY(!names(a).contains(QStringLiteral("valueChanged")));
+    // Log lines carry when and on which thread; keep leaves them.
+    a = c.sendLine(R"({"op":"log","keep":true})");
+    const QJsonArray kept = a.value(QStringLiteral("lines")).toArray();
+    QVERIFY(!kept.isEmpty());
+    double lastMs = -1;
+    for (const QJsonValue& v : kept) {
+        const QJsonObject l = v.toObject();
+        QVERIFY2(l.value(QStringLiteral("ms")).toDouble(-1) >= lastMs,
+                 qPrintable(l.value(QStringLiteral("text")).toString()));
+        lastMs = l.value(QStringLiteral("ms")).toDouble();
+        QVERIFY(l.value(QStringLiteral("tid")).toDouble() > 0);
+        QVERIFY(l.contains(QStringLiteral("thread")));
+    }
+    QCOMPARE(c.sendLine(R"({"op":"log"})").value(QStringLiteral("lines")).toArray(), kept);
+    QCOMPARE(c.sendLine(R"({"op":"log"})").value(QStringLiteral("lines")).toArray(), QJsonArray());
+    QCOMPARE(c.finish(), 0);
+}
+
+void TestConsole::strictScripts_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<QString>("stderrText"); // a part of standard error
+
+    const QByteArray passing = R"({"op":"start"}
+{"op":"set","name":"iValue","value":3}
+{"op":"expect","property":"iValue","value":3}
+{"op":"quit"}
+)";
+    const QByteArray failing = R"({"op":"start"}
+
+{"op":"set","name":"iValue","value":3}
+{"op":"expect","property":"iValue","value":4}
+{"op":"get","name":"iValue"}
+)";
+    QTest::newRow("passes") << QStringList{QStringLiteral("--strict")} << passing << 0 << 4 << QString();
+    QTest::newRow("fails at the line") << QStringList{QStringLiteral("--strict")} << failing << 1 << 3
+                                       << R"(--strict: line 4 failed: expect: property "iValue" is 3, not 4)";
+    QTest::newRow("not strict goes on") << QStringList() << failing << 0 << 4 << QString();
+    QTest::newRow("header makes it strict") << QStringList()
+                                            << QByteArray(R"({"op":"script","strict":true})"
+                                                          "\n") +
+                                                   failing
+                                            << 1 << 4 << "line 5 failed";
+    QTest::newRow("a wrong command fails too")
+        << QStringList{QStringLiteral("--strict")}
+        << QByteArray("{\"op\":\"settle\",\"msec\":1}\n{\"op\":\"dump\"}\n") << 1 << 1
+        << R"(line 1 failed: unknown field "msec")";
+}
+
+void TestConsole::strictScripts()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(QByteArray, script);
+    QFETCH(int, exitCode);
+    QFETCH(int, answers);
+    QFETCH(QString, stderrText);
+    ConsoleProcess c;
+    QVERIFY(c.start(true, extra));
+    c.process().write(script);
+    QCOMPARE(c.finish(), exitCode);
+    QCOMPARE(c.out().count('\n'), answers);
+    if (!stderrText.isEmpty())
+        QVERIFY2(c.err().contains(stderrText.toUtf8()), c.err().right(2000).constData());
+}
+
+void TestConsole::realWaitAndExpect()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false, {QStringLiteral("--auto")}));
+    QVERIFY(isOk(c.send(op("start"))));
+    // Non-draining, filtered call view.
+    QJsonObject a = c.sendLine(R"({"op":"calls","service":"sound","fn":"app_sound_attach","keep":true})");
+    QCOMPARE(fnNames(a), QStringList{QStringLiteral("app_sound_attach")});
+    a = c.sendLine(R"({"op":"calls","service":"sound","fn":"app_sound_register_callback"})");
+    QCOMPARE(fnNames(a), QStringList{QStringLiteral("app_sound_register_callback")});
+    QCOMPARE(fnNames(c.sendLine(R"({"op":"calls","service":"sound"})")).value(0),
+             QStringLiteral("app_sound_attach"));
+    QVERIFY(isOk(c.sendLine(R"({"op":"set","name":"iBalance","value":3})")));
+    a = c.sendLine(
+        R"({"op":"expect","service":"sound","calls":[{"fn":"app_sound_set_param_value","args":[4,4]}]})");
+    QCOMPARE(errorOf(a), QStringLiteral("expect: sound call 0 is app_sound_set_param_value [4,3] where "
+                                        "app_sound_set_param_value [4,4] was expected"));
+    a = c.sendLine(
+        R"({"op":"wait","service":"sound","call":"app_sound_set_param_value","args":[4,3],"timeout":60000})");
+    QVERIFY(isOk(a));
+    QVERIFY(isOk(c.sendLine(R"({"op":"wait","signal":"balanceChanged","timeout":60000})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"expect","property":"iBalance","value":3})")));
+    a = c.sendLine(R"({"op":"wait","service":"sound","call":"app_sound_set_param_value","timeout":0})");
+    QVERIFY(errorOf(a).startsWith(
+        QStringLiteral("wait: no call app_sound_set_param_value of the sound service within 0 ms")));
+    // A stored value.
+    QVERIFY(isOk(c.sendLine(R"({"op":"set","name":"iHourMode","value":0})")));
+    QVERIFY(isOk(c.sendLine(
+        R"({"op":"expect","file":"hmi_setting.conf","section":"setup","key":"m_hourMode","value":"0"})")));
+    a = c.sendLine(
+        R"({"op":"expect","file":"hmi_setting.conf","section":"setup","key":"m_hourMode","value":"1"})");
+    QCOMPARE(errorOf(a), QStringLiteral("expect: hmi_setting.conf [setup] m_hourMode is \"0\", not \"1\""));
+    QVERIFY(isOk(c.sendLine(
+        R"({"op":"expect","file":"hmi_setting.conf","section":"setup","key":"noSuchKey","value":null})")));
+    a = c.sendLine(R"({"op":"expect","file":"nothing.conf","section":"setup","key":"k","value":"1"})");
+    QCOMPARE(errorOf(a), QStringLiteral("expect: nothing.conf [setup] k: the file does not exist"));
+    QCOMPARE(c.finish(), 0);
+}
+
+// Every ```jsonl block of docs/console.md runs with --strict (and the options
+// after "jsonl" on its first line) against the real plug-in.
+void TestConsole::docExamples_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("script");
+    QFile doc(QStringLiteral(CONSOLE_DOC_PATH));
+    QVERIFY(doc.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = doc.readAll().split('\n');
+    int blocks = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).startsWith("```jsonl"))
+            continue;
+        const QStringList options =
+            QString::fromUtf8(lines.at(i).mid(8)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QByteArray script;
+        int j = i + 1;
+        for (; j < lines.size() && !lines.at(j).startsWith("```"); ++j)
+            script += lines.at(j) + '\n';
+        QTest::newRow(qPrintable(QStringLiteral("line %1").arg(i + 1))) << options << script;
+        ++blocks;
+        i = j;
+    }
+    QVERIFY(blocks >= 3);
+}
+
+void TestConsole::docExamples()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, script);
+    ConsoleProcess c;
+    QVERIFY(c.start(false, QStringList{QStringLiteral("--strict")} + options));
+    c.process().write(script);
+    const int code = c.finish();
+    QVERIFY2(code == 0, c.err().right(3000).constData());
+    QVERIFY(!c.out().contains("\"ok\":false"));
 }
 
 // ---- The stand-in plug-in --------------------------------------------------------

@@ -177,7 +177,11 @@ public:
         m_process.write(name.toUtf8() + '\n');
         return waitFor(name + QStringLiteral(" = ")).mid(name.size() + 3);
     }
-    void write(const QByteArray& line) { m_process.write(line + '\n'); }
+    void write(const QByteArray& line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten(kWaitMs); // the test may block on the socket next
+    }
     // Ends the host by closing its input; its exit code (-1 for a crash).
     int finish()
     {

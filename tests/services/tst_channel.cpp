@@ -129,6 +129,25 @@ void TestChannel::drivesAnotherProcess()
     QCOMPARE(a.value(QStringLiteral("id")).toString(), QStringLiteral("confirm"));
     QVERIFY(!host.waitFor(QStringLiteral("signal balanceChanged")).isEmpty());
     QCOMPARE(host.property(QStringLiteral("iBalance")), QStringLiteral("3"));
+    // A wait for the other process's next call, and an expectation on it.
+    host.write("iBalance=5");
+    a = c.send(op("wait", {{QStringLiteral("service"), QStringLiteral("sound")},
+                           {QStringLiteral("call"), QStringLiteral("app_sound_set_param_value")},
+                           {QStringLiteral("timeout"), 60000}}));
+    QCOMPARE(a.value(QStringLiteral("call")).toObject().value(QStringLiteral("args")).toArray(),
+             (QJsonArray{4, 5}));
+    a = c.send(op("expect", {{QStringLiteral("service"), QStringLiteral("sound")},
+                             {QStringLiteral("calls"),
+                              QJsonArray{QJsonObject{{QStringLiteral("fn"), QStringLiteral("nothing")}}}}}));
+    QVERIFY2(a.value(QStringLiteral("error")).toString().startsWith(QStringLiteral("expect: sound call 0")),
+             QJsonDocument(a).toJson().constData());
+    QVERIFY(isOk(c.send(op("expect", {{QStringLiteral("service"), QStringLiteral("sound")},
+                                      {QStringLiteral("calls"), QJsonArray()}}))));
+    a = c.send(op("wait", {{QStringLiteral("signal"), QStringLiteral("balanceChanged")}}));
+    QVERIFY2(a.value(QStringLiteral("error"))
+                 .toString()
+                 .contains(QStringLiteral("unknown field \"signal\" for op \"wait\"")),
+             QJsonDocument(a).toJson().constData());
 
     // The vehicle's day level, changed on the vehicle side.
     QVERIFY(isOk(c.send(op("vehicle", {{QStringLiteral("action"), QStringLiteral("dimming")},
@@ -312,6 +331,12 @@ void TestChannel::sameAnswersAsTheConsole()
         "{\"op\":\"settle\",\"ms\":-1}\n"
         "{\"op\":\"reset\"}\n"
         "{\"op\":\"registered\",\"service\":\"net\"}\n"
+        "{\"op\":\"settle\",\"msec\":1}\n"
+        "{\"op\":\"reset\",\"all\":true}\n"
+        "{\"op\":\"calls\",\"service\":\"sound\",\"fn\":5}\n"
+        "{\"op\":\"expect\",\"service\":\"sound\",\"calls\":\"x\"}\n"
+        "{\"op\":\"wait\",\"service\":\"sound\",\"call\":\"x\",\"timeout\":-1}\n"
+        "{\"op\":\"quit\",\"now\":true}\n"
         "not json\n";
     QList<QByteArray> console, channel;
     QCOMPARE(runSim({QStringLiteral("--headless"), QStringLiteral("--conf-dir"),

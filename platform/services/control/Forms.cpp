@@ -222,6 +222,9 @@ QString convertArg(const core::ArgType& type, const QJsonValue& v, const QString
         const QJsonObject o = v.toObject();
         QVariantMap map;
         for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() != QLatin1String("text") && it.key() != QLatin1String("data_len"))
+                return QStringLiteral("%1: unknown key \"%2\" (its fields: text, data_len)")
+                    .arg(what, clip(it.key()));
             if (it.key() == QLatin1String("text")) {
                 if (!it.value().isString())
                     return QStringLiteral("%1.text: a string is expected, got %2")
@@ -270,6 +273,9 @@ QString convertOut(const core::OutForm& form, const QJsonValue& v, const QString
         const QJsonObject o = v.toObject();
         QVariantMap map;
         for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() != QLatin1String("count") && it.key() != QLatin1String("records"))
+                return QStringLiteral("%1: unknown key \"%2\" (its fields: count, records)")
+                    .arg(what, clip(it.key()));
             if (it.key() == QLatin1String("records")) {
                 QVariant list;
                 const QString e = recordList(it.value(), what + QStringLiteral(".records"), &list);

@@ -86,18 +86,41 @@ QJsonObject opCalls(const QJsonObject& r, const Host&)
 {
     QString error;
     Service service;
-    if (!needService(r, &service, &error))
+    QStringList names;
+    bool keep = false, present = false;
+    if (!needService(r, &service, &error) || !nameFilter(r, QStringLiteral("fn"), &names, &error) ||
+        !optBool(r, QStringLiteral("keep"), &keep, &present, &error))
         return fail(error);
+    QList<Call> taken;
+    if (keep)
+        taken = peekCalls(service);
+    else if (names.isEmpty())
+        taken = takeCalls(service);
+    else
+        taken = takeCalls(service, [&names](const Call& c) { return names.contains(c.fn); });
     QJsonArray calls;
-    for (const Call& c : takeCalls(service)) {
-        QJsonArray args;
-        for (const QVariant& a : c.args)
-            args.append(valueToJson(a));
-        calls.append(QJsonObject{{QStringLiteral("fn"), c.fn}, {QStringLiteral("args"), args}});
+    for (const Call& c : taken) {
+        if (names.isEmpty() || names.contains(c.fn))
+            calls.append(callJson(c));
     }
     QJsonObject answer = ok();
     answer.insert(QStringLiteral("calls"), calls);
     return answer;
+}
+
+QJsonArray callsJson(const QList<Call>& calls)
+{
+    QJsonArray out;
+    for (const Call& c : calls)
+        out.append(callJson(c));
+    return out;
+}
+
+// Removes the first `n` calls of the service's journal.
+void dropFirst(Service service, int n)
+{
+    int i = 0;
+    takeCalls(service, [&i, n](const Call&) { return i++ < n; });
 }
 
 QJsonObject opAnswer(const QJsonObject& r, const Host&)
@@ -225,20 +248,26 @@ struct Op
 {
     const char* name;
     QJsonObject (*run)(const QJsonObject&, const Host&);
+    const char* fields; // besides "op" and "id", space-separated
     const char* help;
 };
 
 const Op kOps[] = {
-    {"inject", opInject, "service, event, args?: a service callback, then settles"},
-    {"calls", opCalls, "service: the plug-in's calls since the previous calls"},
-    {"answer", opAnswer, "service, fn, value | clear:true: what a service function answers"},
-    {"process", opProcess, "name, state?, start?: process manager state and start callback"},
-    {"mode", opMode, "service (or \"all\"), auto: automatic mode"},
-    {"settle", opSettle, "ms?: runs the event loop, then waits until all is quiet"},
-    {"vehicle", opVehicle, "action, args: change the simulated vehicle's or services' own state (see docs)"},
-    {"registered", opRegistered, "service: events with a callback registered, all events, automatic mode"},
-    {"functions", opFunctions, "service: the service's client functions"},
-    {"reset", opReset, "services back to a fresh state; signal and log buffers cleared"},
+    {"inject", opInject, "service event args", "service, event, args?: a service callback, then settles"},
+    {"calls", opCalls, "service fn keep",
+     "service, fn?, keep?: the plug-in's calls since the previous calls (fn: only these; keep: leave them)"},
+    {"answer", opAnswer, "service fn value clear",
+     "service, fn, value | clear:true: what a service function answers"},
+    {"process", opProcess, "name state start",
+     "name, state?, start?: process manager state and start callback"},
+    {"mode", opMode, "service auto", "service (or \"all\"), auto: automatic mode"},
+    {"settle", opSettle, "ms", "ms?: runs the event loop, then waits until all is quiet"},
+    {"vehicle", opVehicle, "action args",
+     "action, args: change the simulated vehicle's or services' own state (see docs)"},
+    {"registered", opRegistered, "service",
+     "service: events with a callback registered, all events, automatic mode"},
+    {"functions", opFunctions, "service", "service: the service's client functions"},
+    {"reset", opReset, "", "services back to a fresh state; signal and log buffers cleared"},
 };
 
 const Op* findOp(const QString& name)
@@ -266,7 +295,33 @@ QJsonObject execute(const QJsonObject& request, const Host& host)
     const Op* op = findOp(request.value(QStringLiteral("op")).toString());
     if (op == nullptr)
         return fail(QStringLiteral("not a service operation"));
+    QString error;
+    if (!checkFields(request, QLatin1String(op->name), op->fields, &error))
+        return fail(error);
     return op->run(request, host);
+}
+
+QString fieldsOf(const QString& name)
+{
+    const Op* op = findOp(name);
+    return op ? QLatin1String(op->fields) : QString();
+}
+
+bool checkFields(const QJsonObject& r, const QString& op, const QString& fields, QString* error)
+{
+    const QStringList known = fields.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        const QString& key = it.key();
+        if (key == QLatin1String("op") || key == QLatin1String("id") || known.contains(key))
+            continue;
+        *error =
+            known.isEmpty()
+                ? QStringLiteral("unknown field \"%1\" for op \"%2\" (it takes no fields)").arg(clip(key), op)
+                : QStringLiteral("unknown field \"%1\" for op \"%2\" (its fields: %3)")
+                      .arg(clip(key), op, known.join(QStringLiteral(", ")));
+        return false;
+    }
+    return true;
 }
 
 QList<QPair<QString, QString>> help()
@@ -287,6 +342,18 @@ QByteArray handleLine(const QByteArray& line, const Host& host, bool* quit)
         answer = fail(error);
     } else if (isServiceOp(op)) {
         answer = execute(request, host);
+    } else if (op == QLatin1String("wait") || op == QLatin1String("expect")) {
+        const bool wait = op == QLatin1String("wait");
+        const QString fields =
+            wait ? QStringLiteral("service call args timeout") : QStringLiteral("service calls all");
+        if (!checkFields(request, op, fields, &error))
+            answer =
+                fail(error + QStringLiteral("; the control channel waits for and expects service calls"));
+        else
+            answer = wait ? waitCall(request, host) : expectCalls(request, host);
+    } else if ((op == QLatin1String("quit") || op == QLatin1String("help")) &&
+               !checkFields(request, op, QString(), &error)) {
+        answer = fail(error);
     } else if (op == QLatin1String("quit")) {
         *quit = true;
         answer = ok();
@@ -320,6 +387,220 @@ QByteArray handleLine(const QByteArray& line, const Host& host, bool* quit)
 QByteArray oversizeAnswer()
 {
     return serialize(fail(QStringLiteral("line longer than %1 bytes; skipped").arg(kMaxLineBytes)));
+}
+
+// ---- Waiting and expecting ------------------------------------------------------------
+
+QJsonObject callJson(const Call& c)
+{
+    QJsonArray args;
+    for (const QVariant& a : c.args)
+        args.append(valueToJson(a));
+    return QJsonObject{{QStringLiteral("fn"), c.fn}, {QStringLiteral("args"), args}};
+}
+
+bool nameFilter(const QJsonObject& r, const QString& key, QStringList* names, QString* error)
+{
+    const QJsonValue v = r.value(key);
+    names->clear();
+    if (v.isUndefined())
+        return true;
+    if (v.isString()) {
+        names->append(v.toString());
+        return true;
+    }
+    if (v.isArray()) {
+        for (const QJsonValue& n : v.toArray()) {
+            if (!n.isString()) {
+                *error = QStringLiteral("field \"%1\" must be a string or an array of strings, got an array "
+                                        "holding %2")
+                             .arg(key, jsonKind(n));
+                return false;
+            }
+            names->append(n.toString());
+        }
+        return true;
+    }
+    *error =
+        QStringLiteral("field \"%1\" must be a string or an array of strings, got %2").arg(key, jsonKind(v));
+    return false;
+}
+
+bool expectedEntries(const QJsonValue& value, const QString& field, const QString& nameKey, QJsonArray* out,
+                     QString* error)
+{
+    if (!value.isArray()) {
+        *error = QStringLiteral("field \"%1\" must be an array, got %2").arg(field, jsonKind(value));
+        return false;
+    }
+    const QJsonArray array = value.toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        const QString what = QStringLiteral("%1[%2]").arg(field).arg(i);
+        if (!array.at(i).isObject()) {
+            *error = QStringLiteral("%1 must be an object {\"%2\":..., \"args\":[...]}, got %3")
+                         .arg(what, nameKey, jsonKind(array.at(i)));
+            return false;
+        }
+        const QJsonObject e = array.at(i).toObject();
+        QString name;
+        QJsonArray args;
+        QString e1;
+        if (!needString(e, nameKey, &name, &e1) || !optArray(e, QStringLiteral("args"), &args, &e1)) {
+            *error = QStringLiteral("%1: %2").arg(what, e1);
+            return false;
+        }
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            if (it.key() != nameKey && it.key() != QLatin1String("args")) {
+                *error = QStringLiteral("%1: unknown field \"%2\" (its fields: %3, args)")
+                             .arg(what, clip(it.key()), nameKey);
+                return false;
+            }
+        }
+    }
+    *out = array;
+    return true;
+}
+
+bool entryMatches(const QJsonObject& expected, const QJsonObject& actual, const QString& nameKey)
+{
+    if (expected.value(nameKey) != actual.value(nameKey))
+        return false;
+    return !expected.contains(QStringLiteral("args")) ||
+           expected.value(QStringLiteral("args")) == actual.value(QStringLiteral("args"));
+}
+
+QString describeEntry(const QJsonObject& entry, const QString& nameKey)
+{
+    QString text = entry.value(nameKey).toString();
+    if (entry.contains(QStringLiteral("args")))
+        text +=
+            QLatin1Char(' ') +
+            QString::fromUtf8(
+                QJsonDocument(entry.value(QStringLiteral("args")).toArray()).toJson(QJsonDocument::Compact));
+    return clip(text);
+}
+
+QString compareEntries(const QJsonArray& expected, const QJsonArray& actual, bool all, const QString& what,
+                       const QString& nameKey)
+{
+    for (int i = 0; i < expected.size(); ++i) {
+        const QJsonObject e = expected.at(i).toObject();
+        if (i >= actual.size())
+            return QStringLiteral("%1 %2: %3 was expected, none came")
+                .arg(what)
+                .arg(i)
+                .arg(describeEntry(e, nameKey));
+        const QJsonObject a = actual.at(i).toObject();
+        if (!entryMatches(e, a, nameKey))
+            return QStringLiteral("%1 %2 is %3 where %4 was expected")
+                .arg(what)
+                .arg(i)
+                .arg(describeEntry(a, nameKey), describeEntry(e, nameKey));
+    }
+    if (all && actual.size() > expected.size())
+        return QStringLiteral("%1 %2 is %3, where no more were expected")
+            .arg(what)
+            .arg(expected.size())
+            .arg(describeEntry(actual.at(expected.size()).toObject(), nameKey));
+    return QString();
+}
+
+QJsonArray firstEntries(const QJsonArray& entries, int n)
+{
+    QJsonArray out;
+    for (int i = 0; i < entries.size() && i < n; ++i)
+        out.append(entries.at(i));
+    return out;
+}
+
+QJsonObject expectFailure(const QString& error, const QJsonValue& expected, const QJsonValue& actual)
+{
+    QJsonObject answer = fail(QStringLiteral("expect: ") + error);
+    answer.insert(QStringLiteral("expected"), expected);
+    answer.insert(QStringLiteral("actual"), actual);
+    return answer;
+}
+
+bool timeoutField(const QJsonObject& r, int* ms, QString* error)
+{
+    qint64 t = 10000;
+    bool present = false;
+    if (!optInt(r, QStringLiteral("timeout"), 0, kMaxSettleMs, &t, &present, error))
+        return false;
+    *ms = int(t);
+    return true;
+}
+
+QJsonObject waitCall(const QJsonObject& r, const Host& host)
+{
+    QString error, fn;
+    Service service;
+    QJsonArray args;
+    int timeout = 0;
+    if (!needService(r, &service, &error) || !needString(r, QStringLiteral("call"), &fn, &error) ||
+        !optArray(r, QStringLiteral("args"), &args, &error) || !timeoutField(r, &timeout, &error))
+        return fail(error);
+    QJsonObject expected{{QStringLiteral("fn"), fn}};
+    if (r.contains(QStringLiteral("args")))
+        expected.insert(QStringLiteral("args"), args);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    QJsonArray seen;
+    for (;;) {
+        seen = callsJson(peekCalls(service));
+        for (int i = 0; i < seen.size(); ++i) {
+            if (!entryMatches(expected, seen.at(i).toObject(), QStringLiteral("fn")))
+                continue;
+            dropFirst(service, i + 1);
+            QJsonObject answer = ok();
+            answer.insert(QStringLiteral("call"), seen.at(i));
+            QJsonArray skipped;
+            for (int k = 0; k < i; ++k)
+                skipped.append(seen.at(k));
+            answer.insert(QStringLiteral("skipped"), skipped);
+            return answer;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        if (host.pump)
+            host.pump(5);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    QStringList instead;
+    for (int i = 0; i < seen.size() && i < 10; ++i)
+        instead << describeEntry(seen.at(i).toObject(), QStringLiteral("fn"));
+    if (seen.size() > 10)
+        instead << QStringLiteral("...");
+    QJsonObject answer = fail(
+        QStringLiteral("wait: no call %1 of the %2 service within %3 ms; %4")
+            .arg(describeEntry(expected, QStringLiteral("fn")), serviceName(service))
+            .arg(timeout)
+            .arg(instead.isEmpty() ? QStringLiteral("no call came")
+                                   : QStringLiteral("calls instead: ") + instead.join(QStringLiteral(", "))));
+    answer.insert(QStringLiteral("arrived"), seen);
+    return answer;
+}
+
+QJsonObject expectCalls(const QJsonObject& r, const Host&)
+{
+    QString error;
+    Service service;
+    QJsonArray expected;
+    bool all = false, present = false;
+    if (!needService(r, &service, &error) || !optBool(r, QStringLiteral("all"), &all, &present, &error))
+        return fail(error);
+    if (!r.contains(QStringLiteral("calls")))
+        return fail(QStringLiteral("missing field \"calls\" (an array)"));
+    if (!expectedEntries(r.value(QStringLiteral("calls")), QStringLiteral("calls"), QStringLiteral("fn"),
+                         &expected, &error))
+        return fail(error);
+    const QJsonArray actual = callsJson(peekCalls(service));
+    error = compareEntries(expected, actual, all, serviceName(service) + QStringLiteral(" call"),
+                           QStringLiteral("fn"));
+    if (!error.isEmpty())
+        return expectFailure(error, expected, firstEntries(actual, expected.size() + 3));
+    dropFirst(service, expected.size());
+    return ok();
 }
 
 // ---- Answers and fields -----------------------------------------------------------

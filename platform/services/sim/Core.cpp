@@ -370,6 +370,18 @@ QList<Call> takeCalls(Service service)
     return calls;
 }
 
+QList<Call> takeCalls(Service service, const std::function<bool(const Call&)>& which)
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    QList<Call>& journal = svc(st, service).journal;
+    QList<Call> taken, kept;
+    for (Call& c : journal)
+        (which(c) ? taken : kept).append(std::move(c));
+    journal.swap(kept);
+    return taken;
+}
+
 QList<Call> peekCalls(Service service)
 {
     State& st = state();

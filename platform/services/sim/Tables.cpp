@@ -251,11 +251,27 @@ bool toReal(const QVariant& v, double* out)
 
 namespace {
 
+// A value's kind in the words of its JSON form.
 QString typeName(const QVariant& v)
 {
     if (isNullValue(v))
         return QStringLiteral("null");
-    return QString::fromLatin1(v.typeName());
+    switch (v.userType()) {
+    case QMetaType::Bool:
+        return QStringLiteral("a boolean");
+    case QMetaType::QString:
+        return QStringLiteral("a string");
+    case QMetaType::QByteArray:
+        return QStringLiteral("a record");
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return QStringLiteral("an array");
+    case QMetaType::QVariantMap:
+        return QStringLiteral("an object");
+    default:
+        return v.canConvert<double>() ? QStringLiteral("a number")
+                                      : QStringLiteral("a value of another kind");
+    }
 }
 
 QString checkInt(const QVariant& v, qint64 lo, qint64 hi, const QString& what)
@@ -271,7 +287,7 @@ QString checkInt(const QVariant& v, qint64 lo, qint64 hi, const QString& what)
 QString checkBytes(const QVariant& v, int size, const QString& what)
 {
     if (v.userType() != QMetaType::QByteArray)
-        return QStringLiteral("%1: a QByteArray record of %2 bytes is expected, got %3")
+        return QStringLiteral("%1: a record of %2 bytes (hex) is expected, got %3")
             .arg(what)
             .arg(size)
             .arg(typeName(v));
@@ -324,7 +340,7 @@ QString checkOut(const OutForm& out, const QVariant& v, const QString& what)
         return checkBytes(v, out.size, what);
     case Out::RecordArray: {
         if (v.userType() != QMetaType::QVariantMap)
-            return QStringLiteral("%1: {\"count\": int, \"records\": [QByteArray...]} is expected, got %2")
+            return QStringLiteral("%1: {\"count\": N, \"records\": [hex, ...]} is expected, got %2")
                 .arg(what, typeName(v));
         const QVariantMap map = v.toMap();
         for (auto it = map.begin(); it != map.end(); ++it) {
@@ -339,7 +355,7 @@ QString checkOut(const OutForm& out, const QVariant& v, const QString& what)
         }
         const QVariant records = map.value(QStringLiteral("records"));
         if (records.isValid() && records.userType() != QMetaType::QVariantList)
-            return QStringLiteral("%1.records: a list of QByteArray is expected, got %2")
+            return QStringLiteral("%1.records: an array of hex records is expected, got %2")
                 .arg(what, typeName(records));
         const QVariantList list = records.toList();
         for (int i = 0; i < list.size(); ++i) {
@@ -364,8 +380,7 @@ QString checkOut(const OutForm& out, const QVariant& v, const QString& what)
         qint64 i = 0;
         if (toInteger(v, &i) && i != 0)
             return QString();
-        return QStringLiteral(
-                   "%1: a null QVariant (null handle) or a non-zero integer (valid handle) is expected")
+        return QStringLiteral("%1: null (a null handle) or a non-zero integer (a valid handle) is expected")
             .arg(what);
     }
     }
@@ -456,7 +471,7 @@ QString checkAnswer(const FnInfo& info, const QVariant& value)
     if (info.outs.size() == 1)
         return checkOut(info.outs.front(), value, info.name);
     if (value.userType() != QMetaType::QVariantList)
-        return QStringLiteral("%1: a list of %2 values (one per out-parameter) is expected, got %3")
+        return QStringLiteral("%1: an array of %2 values (one per out-parameter) is expected, got %3")
             .arg(info.name)
             .arg(info.outs.size())
             .arg(typeName(value));
@@ -725,7 +740,7 @@ QString convertOne(const ArgType& type, const QVariant& v, Arg* a, const QString
         if (isNullValue(v))
             return QString();
         if (v.userType() != QMetaType::QVariantMap)
-            return QStringLiteral("%1: {\"text\": QString, \"data_len\": int} or null is expected, got %2")
+            return QStringLiteral("%1: {\"text\": \"...\", \"data_len\": N} or null is expected, got %2")
                 .arg(what, typeName(v));
         const QVariantMap map = v.toMap();
         for (auto it = map.begin(); it != map.end(); ++it) {
@@ -759,7 +774,7 @@ QString convertOne(const ArgType& type, const QVariant& v, Arg* a, const QString
         if (isNullValue(v))
             return QString();
         if (v.userType() != QMetaType::QVariantList)
-            return QStringLiteral("%1: a list of 288-byte QByteArray records or null is expected, got %2")
+            return QStringLiteral("%1: an array of 288-byte hex records or null is expected, got %2")
                 .arg(what, typeName(v));
         const QVariantList list = v.toList();
         for (int i = 0; i < list.size(); ++i) {

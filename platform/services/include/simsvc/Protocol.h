@@ -36,6 +36,9 @@ struct Host
     std::function<void()> reset;
     // How long "reset" waits for the services' queues.
     int idleTimeoutMs = 20000;
+    // Lets the process run for about `ms` milliseconds while "wait" waits
+    // (the console runs its event loop). Empty: the thread sleeps.
+    std::function<void(int ms)> pump;
 };
 
 // True for the operations of this file.
@@ -43,6 +46,11 @@ bool isServiceOp(const QString& op);
 // Runs one of them; `request` holds "op" and its fields. The answer has
 // "ok" and, on failure, "error".
 QJsonObject execute(const QJsonObject& request, const Host& host);
+// The fields an operation takes besides "op" and "id", space-separated.
+QString fieldsOf(const QString& op);
+// False, with an error naming it, when `r` has a field that is not "op",
+// "id" or one of `fields` (space-separated).
+bool checkFields(const QJsonObject& r, const QString& op, const QString& fields, QString* error);
 // One line of "help" per operation: {op, description}.
 QList<QPair<QString, QString>> help();
 
@@ -52,6 +60,37 @@ QList<QPair<QString, QString>> help();
 QByteArray handleLine(const QByteArray& line, const Host& host, bool* quit);
 // The answer to a line longer than kMaxLineBytes.
 QByteArray oversizeAnswer();
+
+// ---- Waiting and expecting ---------------------------------------------------------
+// "wait" for a service call: {service, call, args?, timeout?}.
+QJsonObject waitCall(const QJsonObject& request, const Host& host);
+// "expect" of the next calls: {service, calls:[{fn, args?},...], all?}.
+QJsonObject expectCalls(const QJsonObject& request, const Host& host);
+// A journal entry as {"fn":..., "args":[...]}.
+QJsonObject callJson(const Call& call);
+// The names a view is filtered by: `key` absent (all names), a string or an
+// array of strings.
+bool nameFilter(const QJsonObject& r, const QString& key, QStringList* names, QString* error);
+// The expected entries of an "expect" or "wait": objects with the string
+// `nameKey` and an optional array "args"; false with an error otherwise.
+bool expectedEntries(const QJsonValue& value, const QString& field, const QString& nameKey, QJsonArray* out,
+                     QString* error);
+// True when `actual` has the name of `expected` and, when `expected` gives
+// them, the same arguments.
+bool entryMatches(const QJsonObject& expected, const QJsonObject& actual, const QString& nameKey);
+// `name [args]` of an entry, for error texts.
+QString describeEntry(const QJsonObject& entry, const QString& nameKey);
+// Compares the first entries of `actual` with `expected` in order (with
+// `all`, nothing else may follow). Empty when they agree, else the first
+// difference; `what` names an entry ("call", "signal").
+QString compareEntries(const QJsonArray& expected, const QJsonArray& actual, bool all, const QString& what,
+                       const QString& nameKey);
+// The first `n` of `entries` (what an error shows of a long view).
+QJsonArray firstEntries(const QJsonArray& entries, int n);
+// An "expect" that failed: the error, what was expected and what was there.
+QJsonObject expectFailure(const QString& error, const QJsonValue& expected, const QJsonValue& actual);
+// A timeout field in milliseconds (default 10000).
+bool timeoutField(const QJsonObject& r, int* ms, QString* error);
 
 // ---- Answers ------------------------------------------------------------------
 QJsonObject ok();

@@ -49,6 +49,9 @@ struct Call
 QList<Call> takeCalls(Service service);
 // The same without consuming them.
 QList<Call> peekCalls(Service service);
+// The calls for which `which` answers true (asked in journal order, with the
+// journal's lock held), removed from the journal; the others stay.
+QList<Call> takeCalls(Service service, const std::function<bool(const Call&)>& which);
 // Called with every call as it is journaled, on the calling thread, in the
 // one order of all services' journals (the journal's lock is held, so the
 // listener must not call back into this API). An empty function removes it.
