@@ -520,12 +520,12 @@ void TestSimServices::answerErrors_data()
                                  << "outside";
     QTest::newRow("oversize record") << common << "app_common_get_dimming_setting"
                                      << QVariant(QByteArray(29, 0)) << "29 bytes";
-    QTest::newRow("int for record") << common << "app_common_get_lock_setting" << QVariant(3) << "QByteArray";
+    QTest::newRow("int for record") << common << "app_common_get_lock_setting" << QVariant(3) << "a record of 20 bytes (hex) is expected, got a number";
     QTest::newRow("text too long") << wifi << "zel_net_get_dns_value"
                                    << QVariant(QString(20, QLatin1Char('1'))) << "buffer holds 19";
     QTest::newRow("outs count") << wifi << "zel_net_get_total_on_off_state" << QVariant(QVariantList{1})
                                 << "2 values";
-    QTest::newRow("outs not a list") << wifi << "zel_net_get_total_on_off_state" << QVariant(1) << "list";
+    QTest::newRow("outs not a list") << wifi << "zel_net_get_total_on_off_state" << QVariant(1) << "an array of 2 values";
     QTest::newRow("array not a map") << wifi << "zel_wpa_get_wifi_list" << QVariant(QVariantList{})
                                      << "records";
     QTest::newRow("array bad key") << wifi << "zel_wpa_get_wifi_list"
@@ -694,7 +694,7 @@ void TestSimServices::injectErrors_data()
     QTest::newRow("too few") << common << "18" << QVariantList{} << "1 arguments are expected, got 0";
     QTest::newRow("too many") << common << "13" << QVariantList{1, 2, 3} << "2 arguments are expected, got 3";
     QTest::newRow("text for int") << common << "13" << QVariantList{QStringLiteral("a"), 1} << "integer";
-    QTest::newRow("int for record") << common << "18" << QVariantList{5} << "QByteArray";
+    QTest::newRow("int for record") << common << "18" << QVariantList{5} << "a record of 28 bytes (hex) is expected, got a number";
     QTest::newRow("oversize record") << common << "18" << QVariantList{QByteArray(29, 0)} << "29 bytes";
     QTest::newRow("uint8 range") << common << "28" << QVariantList{300} << "outside";
     QTest::newRow("station record oversize")
