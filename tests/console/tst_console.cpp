@@ -1504,12 +1504,14 @@ void TestConsole::longLinesWaitTheirTurn()
     constexpr int kLines = 40;
     const QByteArray pad((1 << 20) - 64, 'x');
     for (int i = 0; i < kLines; ++i) {
-        c.process().write("{\"op\":\"help\",\"id\":" + QByteArray::number(i) + ",\"pad\":\"" + pad + "\"}\n");
+        // The length is in the id (any value), as fields an op does not take are errors.
+        c.process().write("{\"op\":\"help\",\"id\":{\"n\":" + QByteArray::number(i) + ",\"pad\":\"" + pad +
+                          "\"}}\n");
     }
     for (int i = 0; i < kLines; ++i) {
         const QJsonObject a = c.readAnswer();
         QVERIFY(isOk(a));
-        QCOMPARE(a.value(QStringLiteral("id")).toInt(), i);
+        QCOMPARE(a.value(QStringLiteral("id")).toObject().value(QStringLiteral("n")).toInt(), i);
     }
     QCOMPARE(c.finish(), 0);
 }
