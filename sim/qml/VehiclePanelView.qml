@@ -186,6 +186,32 @@ ScrollView {
         }
 
         PanelGroup {
+            title: "Remote control: the vehicle's permissions"
+            page: "remote"
+            RowLayout {
+                ColumnLayout {
+                    spacing: 0
+                    Label { text: "item (position)"; font.pixelSize: 11; opacity: 0.75 }
+                    ComboBox {
+                        id: remoteItem
+                        objectName: "remoteItem"
+                        implicitWidth: 190
+                        textRole: "t"
+                        model: [{ t: "light and horn (3)", p: 3 }, { t: "engine (4)", p: 4 }, { t: "air (5)", p: 5 },
+                                { t: "seat (6)", p: 6 }, { t: "engine lock (7)", p: 7 }, { t: "door (8)", p: 8 },
+                                { t: "window (12)", p: 12 }, { t: "sunroof (13)", p: 13 }, { t: "fault (0)", p: 0 },
+                                { t: "vehicle (1)", p: 1 }]
+                    }
+                }
+                LabeledSpin { id: remoteState; objectName: "remoteState"; label: "state (1 allowed)"; from: 0; to: 255; value: 0 }
+                Button {
+                    objectName: "remoteReport"; text: "Report (40)"
+                    onClicked: vehiclePanel.remotePermission(remoteItem.model[remoteItem.currentIndex].p, remoteState.value)
+                }
+            }
+        }
+
+        PanelGroup {
             title: "Date and time: the vehicle's clocks"
             page: "datetime"
             Flow {

@@ -314,6 +314,14 @@ QString VehiclePanel::ebaFcwAnswer(bool ebaChanged, int eba, bool fcwChanged, in
     return done(QStringLiteral("EBA/FCW answer"), common(QStringLiteral("24"), {hexOf(info)}));
 }
 
+// ---- Remote control ----------------------------------------------------------------------
+
+QString VehiclePanel::remotePermission(int position, int state)
+{
+    record(QStringLiteral("remote permission"), {position, state});
+    return done(QStringLiteral("remote permission"), vehicle("remotePermission", {position, state}));
+}
+
 // ---- Time -------------------------------------------------------------------------------------
 
 QString VehiclePanel::ipcTime(int year, int month, int day, int hour, int minute, int second)

@@ -84,6 +84,10 @@ public:
     Q_INVOKABLE QString ebaFcwAnswer(bool ebaChanged, int eba, bool fcwChanged, int fcw, bool levelChanged,
                                      int level);
 
+    // ---- Remote control -------------------------------------------------------------
+    // A permission changed on the vehicle side (simsvc::setRemotePermission).
+    Q_INVOKABLE QString remotePermission(int position, int state);
+
     // ---- Time ----------------------------------------------------------------------
     // What the instrument cluster's clock answers (the IPC time query).
     Q_INVOKABLE QString ipcTime(int year, int month, int day, int hour, int minute, int second);

@@ -63,6 +63,13 @@ const std::vector<Action>& actions()
              r->insert(QStringLiteral("value"), levels);
              return QString();
          }},
+        {"remotePermission",
+         {Arg::Int, Arg::Int},
+         "remotePermission(position, state): a remote-control permission changed on the vehicle side; "
+         "notifies event 40 with all 14 positions when it differs",
+         [](const QVariantList& a, QJsonObject*) {
+             return simsvc::setRemotePermission(a.at(0).toInt(), a.at(1).toInt());
+         }},
         {"netDataPlan",
          {Arg::Number, Arg::Number},
          "netDataPlan(usedMb, totalMb): what the usage query answers",

@@ -285,22 +285,9 @@ void lockAutomatic(const QVariantList& args)
 
 void remoteAutomatic(const QVariantList& args)
 {
-    const int item = args.value(0).toInt();
-    const int value = args.value(1).toInt();
-    if (item < 0 || item >= APP_COMM_REMOTE_POS_COUNT)
-        return;
-    const QString getter = QStringLiteral("app_common_get_remote_setting_sts");
-    const QVariant previous = answerOf(Service::Common, getter);
-    auto states = recordFrom<app_comm_remote_setting_sts_info_t>(previous);
-    if (previous.isValid() && states.sts[item] == value)
-        return;
-    states.sts[item] = value;
-    storeAnswer(Service::Common, getter, bytesOf(states));
-
-    app_comm_remote_setting_info_t payload;
-    for (int i = 0; i < APP_COMM_REMOTE_POS_COUNT; ++i)
-        payload.sts[i] = uint8_t(states.sts[i]);
-    post(Service::Common, QStringLiteral("40"), {bytesOf(payload)});
+    QVariant report;
+    if (changeRemotePermission(args.value(0).toInt(), args.value(1).toInt(), &report))
+        post(Service::Common, QStringLiteral("40"), {report});
 }
 
 void commonVehicleAutomatic(const QString& fn, const QVariantList& args)
@@ -492,6 +479,25 @@ void switchPositionLight(int light)
         n.dayNightStatusChange = 1;
     }
     post(Service::Common, QString::number(APP_COMM_EVT_DIMMING), {bytesOf(n)});
+}
+
+bool changeRemotePermission(int item, int value, QVariant* report)
+{
+    if (item < 0 || item >= APP_COMM_REMOTE_POS_COUNT)
+        return false;
+    const QString getter = QStringLiteral("app_common_get_remote_setting_sts");
+    const QVariant previous = answerOf(Service::Common, getter);
+    auto states = recordFrom<app_comm_remote_setting_sts_info_t>(previous);
+    if (previous.isValid() && states.sts[item] == value)
+        return false;
+    states.sts[item] = value;
+    storeAnswer(Service::Common, getter, bytesOf(states));
+
+    app_comm_remote_setting_info_t payload;
+    for (int i = 0; i < APP_COMM_REMOTE_POS_COUNT; ++i)
+        payload.sts[i] = uint8_t(states.sts[i]);
+    *report = bytesOf(payload);
+    return true;
 }
 
 bool changeVehicleDimming(const int levels[6], QVariant* report)

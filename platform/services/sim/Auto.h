@@ -29,6 +29,10 @@ void switchPositionLight(int light);
 // `report` with the dimming notification, the change flag set for each
 // value that differs. Returns whether any did.
 bool changeVehicleDimming(const int levels[6], QVariant* report);
+// Remote-control permission `item` (0..13) becomes `value` in what the
+// permission query answers; fills `report` with the notification (all 14
+// positions). False when the item is out of range or the value was held.
+bool changeRemotePermission(int item, int value, QVariant* report);
 QList<int> vehicleDimmingLevels();
 
 } // namespace core

@@ -563,6 +563,18 @@ QString setVehicleDimming(int vehicleDay, int vehicleNight, int ipcDay, int ipcN
     return inject(Service::Common, QString::number(APP_COMM_EVT_DIMMING), {report});
 }
 
+QString setRemotePermission(int position, int state)
+{
+    if (position < 0 || position >= APP_COMM_REMOTE_POS_COUNT)
+        return QStringLiteral("common service: remote permission position %1 is not 0..%2")
+            .arg(position)
+            .arg(APP_COMM_REMOTE_POS_COUNT - 1);
+    QVariant report;
+    if (!core::changeRemotePermission(position, state, &report))
+        return QString();
+    return inject(Service::Common, QStringLiteral("40"), {report});
+}
+
 QList<int> vehicleDimming()
 {
     return core::vehicleDimmingLevels();

@@ -155,6 +155,12 @@ QString setVehicleDimming(int vehicleDay, int vehicleNight, int ipcDay, int ipcN
                           int hudNight);
 // The levels in the same order.
 QList<int> vehicleDimming();
+// The vehicle changed remote-control permission `position` (0..13) to
+// `state` on its side: stored in what app_common_get_remote_setting_sts()
+// answers and, when it differs from what the service held, reported with
+// event 40 (all 14 positions); waits for the callback like inject(). Error
+// text for a position out of range, or inject()'s.
+QString setRemotePermission(int position, int state);
 
 // ---- Process manager -----------------------------------------------------
 // What zel_cas_get_proc_state() answers for `name` (0 = running, the default).
