@@ -201,17 +201,7 @@ public:
 
     Q_INVOKABLE bool freshCar()
     {
-        QStringList args = QCoreApplication::arguments().mid(1);
-        for (int i = 0; i < args.size();) {
-            const QString& a = args.at(i);
-            if (a == QLatin1String("--conf-dir") || a == QLatin1String("--screenshot"))
-                args.erase(args.begin() + i, args.begin() + qMin(i + 2, int(args.size())));
-            else if (a == QLatin1String("--fresh"))
-                args.removeAt(i);
-            else
-                ++i;
-        }
-        args << QStringLiteral("--fresh");
+        const QStringList args = freshCarArguments(QCoreApplication::arguments().mid(1));
         if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args)) {
             std::fprintf(stderr, "settings-sim: cannot start a fresh car\n");
             return false;
@@ -230,6 +220,21 @@ bool haveDisplay()
         return v != nullptr && v[0] != '\0';
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+QStringList freshCarArguments(const QStringList& args)
+{
+    QStringList out;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--conf-dir") || a == QLatin1String("--screenshot"))
+            ++i; // and its value
+        else if (a != QLatin1String("--fresh") && !a.startsWith(QLatin1String("--conf-dir=")) &&
+                 !a.startsWith(QLatin1String("--screenshot=")))
+            out << a;
+    }
+    out << QStringLiteral("--fresh");
+    return out;
 }
 
 QImage grab(QQuickWindow* window)

@@ -6,6 +6,7 @@ namespace cli {
 struct Options;
 }
 #include <QImage>
+#include <QStringList>
 
 class QQuickWindow;
 
@@ -25,6 +26,10 @@ bool haveDisplay();
 // gradients, so the software renderer shows the same as OpenGL. Call before
 // the first QML engine is made.
 void applyStyle();
+
+// The options of the "Fresh car" restart: those given (without the program),
+// less --conf-dir and --screenshot with their values, plus --fresh.
+QStringList freshCarArguments(const QStringList& args);
 
 // The window as drawn: what --screenshot saves.
 QImage grab(QQuickWindow* window);

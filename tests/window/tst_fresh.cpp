@@ -8,11 +8,36 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "window/Window.h"
+
 class tst_Fresh : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // What the window's "Fresh car" button starts the program with.
+    void freshCarArguments_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("restart");
+        QTest::newRow("nothing") << QStringList() << QStringList{"--fresh"};
+        QTest::newRow("kept") << QStringList{"--page", "wifi", "--late", "app-sound", "--manual"}
+                              << QStringList{"--page", "wifi", "--late", "app-sound", "--manual", "--fresh"};
+        QTest::newRow("directory dropped")
+            << QStringList{"--conf-dir", "/x", "--page", "sound", "--conf-dir=/y"}
+            << QStringList{"--page", "sound", "--fresh"};
+        QTest::newRow("screenshot dropped")
+            << QStringList{"--screenshot", "a.png", "--screenshot=b.png"} << QStringList{"--fresh"};
+        QTest::newRow("fresh once") << QStringList{"--fresh", "--manual"}
+                                    << QStringList{"--manual", "--fresh"};
+    }
+    void freshCarArguments()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, restart);
+        QCOMPARE(simwindow::freshCarArguments(given), restart);
+    }
+
     void configurationDirectory_data()
     {
         QTest::addColumn<bool>("fresh");
