@@ -175,6 +175,8 @@ private slots:
     void strictScripts_data();
     void strictScripts();
     void realWaitAndExpect();
+    void realNamedRecords();
+    void docRecordTables();
     void docExamples_data();
     void docExamples();
 
@@ -630,6 +632,84 @@ void TestConsole::realWaitAndExpect()
         R"({"op":"expect","file":"hmi_setting.conf","section":"setup","key":"noSuchKey","value":null})")));
     a = c.sendLine(R"({"op":"expect","file":"nothing.conf","section":"setup","key":"k","value":"1"})");
     QCOMPARE(errorOf(a), QStringLiteral("expect: nothing.conf [setup] k: the file does not exist"));
+    QCOMPARE(c.finish(), 0);
+}
+
+// Records and events by their names, end to end: the vehicle's dimming
+// change and a line test request written as objects, read back in both
+// forms from the journal.
+void TestConsole::realNamedRecords()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(isOk(c.sendLine(
+        R"({"op":"inject","service":"common","event":"dimming","args":[{"dimming_vehicle_ipc_darkoff":9,"dimming_vehicle_ipc_darkon":4,"dimmingVehicleDarkoffChange":1}]})")));
+    QCOMPARE(c.sendLine(R"({"op":"get","name":"iBrightness"})").value(QStringLiteral("value")).toInt(), 9);
+    QVERIFY(isOk(c.sendLine(R"({"op":"signals"})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"calls","service":"common"})")));
+    QVERIFY(isOk(c.sendLine(
+        R"({"op":"inject","service":"common","event":"APP_COMM_EVT_LINE_DIAG","args":[1,{"src_chg_rst":{"source_id":243}}]})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"expect","signals":[{"name":"lineDiagReqInfo","args":[5]}]})")));
+    QVERIFY(isOk(c.sendLine(R"({"op":"call","name":"setLineDiagResult","args":[5,1]})")));
+    const QJsonObject a = c.sendLine(R"({"op":"calls","service":"common","fn":"app_common_line_diag_func"})");
+    const QJsonObject call = a.value(QStringLiteral("calls")).toArray().at(0).toObject();
+    QCOMPARE(call.value(QStringLiteral("args")).toArray().at(1).toString(),
+             QStringLiteral("f300000001000000") + QString(48, QLatin1Char('0')));
+    const QJsonObject named =
+        call.value(QStringLiteral("records")).toObject().value(QStringLiteral("1")).toObject();
+    QCOMPARE(named.value(QStringLiteral("audio_sts_chg")).toObject(),
+             (QJsonObject{{QStringLiteral("type"), 243}, {QStringLiteral("sts"), 1}}));
+    // An answer by field names reaches the plug-in's query.
+    QVERIFY(isOk(c.sendLine(
+        R"({"op":"answer","service":"common","fn":"app_common_get_dimming_setting","value":{"dimmingVehicleDarkoff":7,"dimmingVehicleDarkon":3,"dayNightStatus":0}})")));
+    QJsonObject e = c.sendLine(R"({"op":"inject","service":"common","event":"dimming","args":[{"nope":1}]})");
+    QVERIFY2(errorOf(e).contains(QStringLiteral("unknown field \"nope\"")), qPrintable(errorOf(e)));
+    e = c.sendLine(R"({"op":"inject","service":"common","event":"dimmer","args":[]})");
+    QVERIFY2(errorOf(e).contains(QStringLiteral("unknown event")), qPrintable(errorOf(e)));
+    e = c.sendLine(R"({"op":"records","name":"app_comm_get_lock_info_t"})");
+    QCOMPARE(
+        e.value(QStringLiteral("records")).toArray().at(0).toObject().value(QStringLiteral("size")).toInt(),
+        28);
+    QCOMPARE(c.finish(), 0);
+}
+
+// The record tables of docs/console.md are the console's own.
+void TestConsole::docRecordTables()
+{
+    ConsoleProcess c;
+    QVERIFY(c.start(true));
+    const QJsonArray records = c.sendLine(R"({"op":"records"})").value(QStringLiteral("records")).toArray();
+    QVERIFY(records.size() >= 15);
+    QFile doc(QStringLiteral(CONSOLE_DOC_PATH));
+    QVERIFY(doc.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(doc.readAll());
+    auto fields = [](const QJsonArray& list) {
+        QStringList out;
+        for (const QJsonValue& f : list)
+            out << QStringLiteral("`%1` %2").arg(f.toObject().value(QStringLiteral("name")).toString(),
+                                                 f.toObject().value(QStringLiteral("type")).toString());
+        return out.join(QStringLiteral(", "));
+    };
+    for (const QJsonValue& v : records) {
+        const QJsonObject r = v.toObject();
+        QString row;
+        if (r.contains(QStringLiteral("fields"))) {
+            row = fields(r.value(QStringLiteral("fields")).toArray());
+        } else {
+            QStringList readings;
+            for (const QJsonValue& variant : r.value(QStringLiteral("variants")).toArray())
+                readings << QStringLiteral("`%1`: %2")
+                                .arg(variant.toObject().value(QStringLiteral("name")).toString(),
+                                     fields(variant.toObject().value(QStringLiteral("fields")).toArray()));
+            row = readings.join(QStringLiteral("; "));
+        }
+        row = QStringLiteral("| `%1` | %2 | %3 |")
+                  .arg(r.value(QStringLiteral("name")).toString())
+                  .arg(r.value(QStringLiteral("size")).toInt())
+                  .arg(row);
+        QVERIFY2(text.contains(row + QLatin1Char('\n')), qPrintable(row));
+    }
     QCOMPARE(c.finish(), 0);
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <thread>
 
+#include "Records.h"
+#include "Tables.h"
 #include "console/InputQueue.h"
 #include "console/Json.h"
 #include "console/Secrets.h"
@@ -285,6 +287,169 @@ private slots:
             QString());
         QCOMPARE(simsvc::setAnswer(simsvc::Service::Common, QStringLiteral("app_common_attach"), out),
                  QString());
+    }
+
+    // Every record argument and out-parameter the services know has its
+    // field table, of the size the services convert, and every field lies
+    // inside its record without overlapping the next one.
+    void recordTablesMatchTheServices()
+    {
+        using namespace simsvc;
+        const Service all[] = {Service::Sound, Service::Common, Service::Net, Service::Wifi,
+                               Service::Process};
+        int checked = 0;
+        for (Service s : all) {
+            for (const core::EventInfo& e : core::eventTable(s)) {
+                for (int i = 0; i < int(e.types.size()); ++i) {
+                    const core::ArgType& t = e.types[size_t(i)];
+                    if (t.kind != core::ArgKind::Record && t.kind != core::ArgKind::RecordPtr &&
+                        t.kind != core::ArgKind::StationList)
+                        continue;
+                    const records::Record* r = records::eventArg(serviceName(s), e.name, i);
+                    QVERIFY2(
+                        r, qPrintable(
+                               QStringLiteral("%1 event %2 argument %3").arg(serviceName(s), e.name).arg(i)));
+                    QCOMPARE(r->size, t.size);
+                    ++checked;
+                }
+            }
+            for (const core::FnInfo& f : core::functionTable(s)) {
+                for (int i = 0; i < int(f.outs.size()); ++i) {
+                    const core::OutForm& o = f.outs[size_t(i)];
+                    if (o.kind != core::Out::Record && o.kind != core::Out::RecordArray)
+                        continue;
+                    const records::Record* r = records::answerOut(serviceName(s), f.name, i);
+                    QVERIFY2(r, qPrintable(f.name));
+                    QCOMPARE(r->size, o.size);
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY(checked >= 15);
+        for (const records::Record& r : records::table()) {
+            std::vector<std::vector<records::Field>> groups;
+            if (r.variants.empty())
+                groups.push_back(r.fields);
+            for (const records::Variant& v : r.variants)
+                groups.push_back(v.fields);
+            for (const auto& fields : groups) {
+                int end = 0;
+                for (const records::Field& f : fields) {
+                    QVERIFY2(f.offset >= end, f.name);
+                    end = f.offset + f.size * f.count;
+                    QVERIFY2(end <= r.size, f.name);
+                }
+            }
+        }
+    }
+
+    void namedRecords_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QJsonObject>("named");
+        QTest::addColumn<QString>("hex"); // the bytes, zero-padded to the record's size; empty: an error
+        QTest::addColumn<QString>("error");
+        QTest::newRow("navigation clock of the line test")
+            << "app_comm_line_diag_t"
+            << QJsonObject{{"can_time_info", QJsonObject{{"year", 2024},
+                                                         {"mounth", 2},
+                                                         {"day", 29},
+                                                         {"hour", 12},
+                                                         {"minute", 0},
+                                                         {"second", 0},
+                                                         {"form", 1}}}}
+            << "e807021d0c000001" << QString();
+        QTest::newRow("audio source of the line test")
+            << "app_comm_line_diag_t" << QJsonObject{{"src_chg_rst", QJsonObject{{"source_id", 243}}}}
+            << "f3000000" << QString();
+        QTest::newRow("one-field reading given as its value")
+            << "app_comm_line_diag_t" << QJsonObject{{"words", QJsonArray{1, -1}}} << "01000000ffffffff"
+            << QString();
+        QTest::newRow("dimming levels and flags")
+            << "app_comm_dimming_mhu_callback_t"
+            << QJsonObject{{"dimming_vehicle_ipc_darkoff", 9},
+                           {"stat_positionlight", 1},
+                           {"dimmingVehicleDarkoffChange", 1},
+                           {"dayNightStatusChange", 1}}
+            << "0900000000000000000000000000000000000000000000000100000001000000000001" << QString();
+        QTest::newRow("navigation time texts")
+            << "app_comm_gps_date_time_t" << QJsonObject{{"time", "120000"}, {"date", "290224"}}
+            << "313230303030003239303232340000" << QString();
+        QTest::newRow("scan entry") << "wpa_bss_info_t"
+                                    << QJsonObject{{"bssid", "ab"},
+                                                   {"signal_level", -2},
+                                                   {"auth_type", 3},
+                                                   {"ssid", "c"}}
+                                    << "6162" + QString(44, '0') + "feffffff0300000063" << QString();
+        QTest::newRow("unknown field")
+            << "app_comm_lock_setting_t" << QJsonObject{{"speed", 1}} << ""
+            << "value (app_comm_lock_setting_t): unknown field \"speed\" (its fields: "
+               "lock_unlock_sts, lock_unlock_feedback_sts, auto_unlock_sts, "
+               "auto_relock_sts, speed_lock_sts)";
+        QTest::newRow("flag out of range")
+            << "app_comm_get_lock_info_t" << QJsonObject{{"lock_unlock_chg_flag", 256}} << ""
+            << "lock_unlock_chg_flag: an integer 0..255 is expected";
+        QTest::newRow("int32 out of range")
+            << "app_comm_lock_setting_t" << QJsonObject{{"lock_unlock_sts", 4294967296.0}} << ""
+            << "an integer -2147483648..2147483647 is expected";
+        QTest::newRow("text too long")
+            << "app_comm_gps_date_time_t" << QJsonObject{{"time", "1200000"}} << ""
+            << "value (app_comm_gps_date_time_t).time: the text has 7 UTF-8 bytes, more than its 6";
+        QTest::newRow("text not a string") << "wpa_bss_info_t" << QJsonObject{{"ssid", 5}} << ""
+                                           << "ssid: a string of at most 256 UTF-8 bytes is expected";
+        QTest::newRow("array too long")
+            << "app_comm_remote_setting_info_t"
+            << QJsonObject{{"sts", QJsonArray{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}} << ""
+            << "sts: an array of at most 14 integers is expected";
+        QTest::newRow("two readings")
+            << "app_comm_line_diag_t" << QJsonObject{{"words", QJsonArray{1}}, {"data", QJsonArray{1}}} << ""
+            << "an object with one of data, words, can_time_info";
+        QTest::newRow("unknown reading")
+            << "app_comm_line_diag_t" << QJsonObject{{"time", QJsonObject{}}} << ""
+            << "unknown reading \"time\"";
+    }
+    void namedRecords()
+    {
+        QFETCH(QString, record);
+        QFETCH(QJsonObject, named);
+        QFETCH(QString, hex);
+        QFETCH(QString, error);
+        const simsvc::records::Record* r = simsvc::records::find(record);
+        QVERIFY(r);
+        QByteArray bytes;
+        const QString e = simsvc::records::encode(*r, named, QStringLiteral("value"), &bytes);
+        if (hex.isEmpty()) {
+            QVERIFY2(e.contains(error), qPrintable(e));
+            return;
+        }
+        QCOMPARE(e, QString());
+        QByteArray expected = QByteArray::fromHex(hex.toLatin1());
+        expected.append(QByteArray(r->size - expected.size(), '\0'));
+        QCOMPARE(bytes.toHex(), expected.toHex());
+        // Read back, the named form gives the same bytes again.
+        const QJsonObject back = simsvc::records::decode(*r, bytes);
+        QByteArray again;
+        const QJsonObject reading =
+            r->variants.empty() ? back : QJsonObject{{named.begin().key(), back.value(named.begin().key())}};
+        QCOMPARE(simsvc::records::encode(*r, reading, QStringLiteral("value"), &again), QString());
+        QCOMPARE(again.toHex(), bytes.toHex());
+        for (auto it = named.begin(); it != named.end() && r->variants.empty(); ++it)
+            QCOMPARE(back.value(it.key()), it.value());
+    }
+
+    void commonEventNames()
+    {
+        QCOMPARE(simsvc::records::commonEventId(QStringLiteral("APP_COMM_EVT_DIMMING")), 27);
+        QCOMPARE(simsvc::records::commonEventId(QStringLiteral("dimming")), 27);
+        QCOMPARE(simsvc::records::commonEventId(QStringLiteral("navi_time")), 57);
+        QCOMPARE(simsvc::records::commonEventId(QStringLiteral("Dimming")), -1);
+        QCOMPARE(simsvc::records::commonEventId(QStringLiteral("27")), -1);
+        // Every event the common service takes has its name.
+        QStringList ids;
+        for (const QString& n : simsvc::records::commonEventNames())
+            ids << QString::number(simsvc::records::commonEventId(n));
+        for (const simsvc::core::EventInfo& e : simsvc::core::eventTable(simsvc::Service::Common))
+            QVERIFY2(ids.contains(e.name), qPrintable(e.name));
     }
 
     void secrets_data()

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Records.h"
 #include "Tables.h"
 #include "simsvc/Protocol.h"
 
@@ -159,9 +160,22 @@ QVariant nullValue()
     return QVariant::fromValue(nullptr);
 }
 
-QString hexRecord(const QJsonValue& v, const QString& what, QVariant* out)
+// A record in hex or, when its type is known, as an object of its fields.
+QString hexRecord(const QJsonValue& v, const QString& what, QVariant* out,
+                  const records::Record* rec = nullptr)
 {
     QByteArray bytes;
+    if (v.isObject() && rec) {
+        const QString e = records::encode(*rec, v.toObject(), what, &bytes);
+        if (!e.isEmpty())
+            return e;
+        *out = bytes;
+        return QString();
+    }
+    if (v.isObject())
+        return QStringLiteral("%1: a record as a string of hex digits is expected, got an object (this "
+                              "record has no field table)")
+            .arg(what);
     if (!v.isString() || !fromHex(v.toString(), &bytes))
         return QStringLiteral("%1: a record as a string of hex digits is expected, got %2")
             .arg(what, jsonKind(v));
@@ -169,7 +183,8 @@ QString hexRecord(const QJsonValue& v, const QString& what, QVariant* out)
     return QString();
 }
 
-QString recordList(const QJsonValue& v, const QString& what, QVariant* out)
+QString recordList(const QJsonValue& v, const QString& what, QVariant* out,
+                   const records::Record* rec = nullptr)
 {
     if (!v.isArray())
         return QStringLiteral("%1: an array of hex records is expected, got %2").arg(what, jsonKind(v));
@@ -177,7 +192,7 @@ QString recordList(const QJsonValue& v, const QString& what, QVariant* out)
     const QJsonArray array = v.toArray();
     for (int i = 0; i < array.size(); ++i) {
         QVariant r;
-        const QString e = hexRecord(array.at(i), QStringLiteral("%1[%2]").arg(what).arg(i), &r);
+        const QString e = hexRecord(array.at(i), QStringLiteral("%1[%2]").arg(what).arg(i), &r, rec);
         if (!e.isEmpty())
             return e;
         list.append(r);
@@ -186,7 +201,8 @@ QString recordList(const QJsonValue& v, const QString& what, QVariant* out)
     return QString();
 }
 
-QString convertArg(const core::ArgType& type, const QJsonValue& v, const QString& what, QVariant* out)
+QString convertArg(const core::ArgType& type, const QJsonValue& v, const QString& what, QVariant* out,
+                   const records::Record* rec)
 {
     switch (type.kind) {
     case core::ArgKind::Int:
@@ -195,13 +211,13 @@ QString convertArg(const core::ArgType& type, const QJsonValue& v, const QString
         *out = plainValue(v); // the service checks form and range
         return QString();
     case core::ArgKind::Record:
-        return hexRecord(v, what, out);
+        return hexRecord(v, what, out, rec);
     case core::ArgKind::RecordPtr:
         if (v.isNull()) {
             *out = nullValue();
             return QString();
         }
-        return hexRecord(v, what, out);
+        return hexRecord(v, what, out, rec);
     case core::ArgKind::Text:
         if (v.isNull()) {
             *out = nullValue();
@@ -242,13 +258,14 @@ QString convertArg(const core::ArgType& type, const QJsonValue& v, const QString
             *out = nullValue();
             return QString();
         }
-        return recordList(v, what, out);
+        return recordList(v, what, out, rec);
     }
     *out = plainValue(v);
     return QString();
 }
 
-QString convertOut(const core::OutForm& form, const QJsonValue& v, const QString& what, QVariant* out)
+QString convertOut(const core::OutForm& form, const QJsonValue& v, const QString& what, QVariant* out,
+                   const records::Record* rec)
 {
     switch (form.kind) {
     case core::Out::Int:
@@ -265,7 +282,7 @@ QString convertOut(const core::OutForm& form, const QJsonValue& v, const QString
         *out = v.toString();
         return QString();
     case core::Out::Record:
-        return hexRecord(v, what, out);
+        return hexRecord(v, what, out, rec);
     case core::Out::RecordArray: {
         if (!v.isObject())
             return QStringLiteral("%1: {\"count\":N, \"records\":[hex,...]} is expected, got %2")
@@ -278,7 +295,7 @@ QString convertOut(const core::OutForm& form, const QJsonValue& v, const QString
                     .arg(what, clip(it.key()));
             if (it.key() == QLatin1String("records")) {
                 QVariant list;
-                const QString e = recordList(it.value(), what + QStringLiteral(".records"), &list);
+                const QString e = recordList(it.value(), what + QStringLiteral(".records"), &list, rec);
                 if (!e.isEmpty())
                     return e;
                 map.insert(it.key(), list);
@@ -339,7 +356,8 @@ QString injectArgs(simsvc::Service service, const QString& event, const QJsonArr
         const QString what = QStringLiteral("args[%1]").arg(i);
         QVariant v;
         if (info && size_t(i) < info->types.size()) {
-            const QString e = convertArg(info->types[size_t(i)], args.at(i), what, &v);
+            const QString e = convertArg(info->types[size_t(i)], args.at(i), what, &v,
+                                         records::eventArg(serviceName(service), event, i));
             if (!e.isEmpty())
                 return e;
         } else {
@@ -358,7 +376,8 @@ QString answerValue(simsvc::Service service, const QString& fn, const QJsonValue
         return QString();
     }
     if (info->outs.size() == 1)
-        return convertOut(info->outs.front(), value, QStringLiteral("value"), out);
+        return convertOut(info->outs.front(), value, QStringLiteral("value"), out,
+                          records::answerOut(serviceName(service), fn, 0));
     if (!value.isArray()) {
         *out = plainValue(value); // the service names the expected list
         return QString();
@@ -371,7 +390,8 @@ QString answerValue(simsvc::Service service, const QString& fn, const QJsonValue
             v = nullValue();
         } else if (size_t(i) < info->outs.size()) {
             const QString e =
-                convertOut(info->outs[size_t(i)], array.at(i), QStringLiteral("value[%1]").arg(i), &v);
+                convertOut(info->outs[size_t(i)], array.at(i), QStringLiteral("value[%1]").arg(i), &v,
+                           records::answerOut(serviceName(service), fn, i));
             if (!e.isEmpty())
                 return e;
         } else {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "Records.h"
 #include "VehicleOps.h"
 
 namespace simsvc {
@@ -54,6 +55,9 @@ QJsonObject opInject(const QJsonObject& r, const Host& host)
     else
         return fail(
             QStringLiteral("field \"event\" must be a string or an integer, got %1").arg(jsonKind(ev)));
+    // The common service's events also go by their names.
+    if (service == Service::Common && records::commonEventId(event) >= 0)
+        event = QString::number(records::commonEventId(event));
     QJsonArray args;
     if (!optArray(r, QStringLiteral("args"), &args, &error))
         return fail(error);
@@ -101,19 +105,41 @@ QJsonObject opCalls(const QJsonObject& r, const Host&)
     QJsonArray calls;
     for (const Call& c : taken) {
         if (names.isEmpty() || names.contains(c.fn))
-            calls.append(callJson(c));
+            calls.append(callJson(c, service));
     }
     QJsonObject answer = ok();
     answer.insert(QStringLiteral("calls"), calls);
     return answer;
 }
 
-QJsonArray callsJson(const QList<Call>& calls)
+QJsonArray callsJson(const QList<Call>& calls, Service service)
 {
     QJsonArray out;
     for (const Call& c : calls)
-        out.append(callJson(c));
+        out.append(callJson(c, service));
     return out;
+}
+
+QJsonObject opRecords(const QJsonObject& r, const Host&)
+{
+    QString error, name;
+    if (!optString(r, QStringLiteral("name"), &name, &error))
+        return fail(error);
+    QJsonArray list = records::describe();
+    if (!name.isEmpty()) {
+        QJsonArray one;
+        for (const QJsonValue& v : list) {
+            if (v.toObject().value(QStringLiteral("name")).toString() == name)
+                one.append(v);
+        }
+        if (one.isEmpty())
+            return fail(QStringLiteral("unknown record \"%1\"").arg(clip(name)));
+        list = one;
+    }
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("records"), list);
+    answer.insert(QStringLiteral("commonEvents"), QJsonArray::fromStringList(records::commonEventNames()));
+    return answer;
 }
 
 // Removes the first `n` calls of the service's journal.
@@ -267,6 +293,8 @@ const Op kOps[] = {
     {"registered", opRegistered, "service",
      "service: events with a callback registered, all events, automatic mode"},
     {"functions", opFunctions, "service", "service: the service's client functions"},
+    {"records", opRecords, "name",
+     "name?: the records' field tables (named record forms) and the common service's event names"},
     {"reset", opReset, "", "services back to a fresh state; signal and log buffers cleared"},
 };
 
@@ -391,12 +419,22 @@ QByteArray oversizeAnswer()
 
 // ---- Waiting and expecting ------------------------------------------------------------
 
-QJsonObject callJson(const Call& c)
+QJsonObject callJson(const Call& c, Service service)
 {
     QJsonArray args;
-    for (const QVariant& a : c.args)
+    QJsonObject named;
+    for (int i = 0; i < c.args.size(); ++i) {
+        const QVariant& a = c.args.at(i);
         args.append(valueToJson(a));
-    return QJsonObject{{QStringLiteral("fn"), c.fn}, {QStringLiteral("args"), args}};
+        if (a.userType() != QMetaType::QByteArray)
+            continue;
+        if (const records::Record* rec = records::callArg(serviceName(service), c.fn, i))
+            named.insert(QString::number(i), records::decode(*rec, a.toByteArray()));
+    }
+    QJsonObject out{{QStringLiteral("fn"), c.fn}, {QStringLiteral("args"), args}};
+    if (!named.isEmpty())
+        out.insert(QStringLiteral("records"), named);
+    return out;
 }
 
 bool nameFilter(const QJsonObject& r, const QString& key, QStringList* names, QString* error)
@@ -546,7 +584,7 @@ QJsonObject waitCall(const QJsonObject& r, const Host& host)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     QJsonArray seen;
     for (;;) {
-        seen = callsJson(peekCalls(service));
+        seen = callsJson(peekCalls(service), service);
         for (int i = 0; i < seen.size(); ++i) {
             if (!entryMatches(expected, seen.at(i).toObject(), QStringLiteral("fn")))
                 continue;
@@ -594,7 +632,7 @@ QJsonObject expectCalls(const QJsonObject& r, const Host&)
     if (!expectedEntries(r.value(QStringLiteral("calls")), QStringLiteral("calls"), QStringLiteral("fn"),
                          &expected, &error))
         return fail(error);
-    const QJsonArray actual = callsJson(peekCalls(service));
+    const QJsonArray actual = callsJson(peekCalls(service), service);
     error = compareEntries(expected, actual, all, serviceName(service) + QStringLiteral(" call"),
                            QStringLiteral("fn"));
     if (!error.isEmpty())

@@ -66,8 +66,9 @@ QByteArray oversizeAnswer();
 QJsonObject waitCall(const QJsonObject& request, const Host& host);
 // "expect" of the next calls: {service, calls:[{fn, args?},...], all?}.
 QJsonObject expectCalls(const QJsonObject& request, const Host& host);
-// A journal entry as {"fn":..., "args":[...]}.
-QJsonObject callJson(const Call& call);
+// A journal entry as {"fn":..., "args":[...]}, with "records" (the named
+// form of each record argument, by argument index) when it has any.
+QJsonObject callJson(const Call& call, Service service);
 // The names a view is filtered by: `key` absent (all names), a string or an
 // array of strings.
 bool nameFilter(const QJsonObject& r, const QString& key, QStringList* names, QString* error);
