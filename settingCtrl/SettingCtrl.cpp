@@ -2,6 +2,7 @@
 // the start-up sequence that connects the platform services.
 #include "SettingCtrl.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaType>
 #include <QQmlContext>
@@ -16,6 +17,30 @@
 #include "hmi/MessageTransfer.h"
 #include "services/zel_cas.h"
 #include "wifi/SettingWifiCtrl.h"
+
+// ---- Teardown with the application ----------------------------------------------
+
+namespace {
+
+QThread* g_workerThread = nullptr; // GUI thread only
+
+// The worker's thread runs as long as the application. When the host's
+// application object goes away, it must not run on into the teardown of the
+// process: it would start or keep its event loop without an application and
+// race the static destructors. The thread is stopped there, after a Wi-Fi
+// registration thread that is still calling the network manager has ended.
+void stopWorkerThreads()
+{
+    const bool registered = CSettingLib::waitForWifiRegistration(3000);
+    bool finished = true;
+    if (g_workerThread) {
+        g_workerThread->quit();
+        finished = g_workerThread->wait(3000);
+    }
+    zel_debug_log(2011, 8, "%s, finished = %d\n", "stopWorkerThreads()", registered && finished ? 1 : 0);
+}
+
+} // namespace
 
 // ---- Entry points -----------------------------------------------------------
 
@@ -131,6 +156,8 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
     m_wifiWorker = new CSettingWifiCtrl;
     m_wifiWorker->moveToThread(m_wifiThread);
     m_wifiThread->start(QThread::InheritPriority);
+    g_workerThread = m_wifiThread;
+    qAddPostRoutine(stopWorkerThreads);
     ends.worker = m_wifiWorker;
     settingconnections::connectPhase(ends, settingconnections::Phase::Worker);
 }

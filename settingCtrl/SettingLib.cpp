@@ -3,6 +3,8 @@
 #include "SettingLib.h"
 
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <pthread.h>
 
@@ -103,9 +105,44 @@ void CSettingLib::registerCommonCallBack()
     emit setRegisteCallbackFinish();
 }
 
+namespace {
+
+// Counts the Wi-Fi registration threads that have not ended. Never destroyed:
+// a thread still running at process exit must find it intact.
+struct RegistrationThreads
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+RegistrationThreads& registrationThreads()
+{
+    static RegistrationThreads* threads = new RegistrationThreads;
+    return *threads;
+}
+
+void registrationThreadEnded()
+{
+    RegistrationThreads& t = registrationThreads();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    --t.running;
+    t.ended.notify_all();
+}
+
+} // namespace
+
+bool CSettingLib::waitForWifiRegistration(int msecs)
+{
+    RegistrationThreads& t = registrationThreads();
+    std::unique_lock<std::mutex> lock(t.mutex);
+    return t.ended.wait_for(lock, std::chrono::milliseconds(msecs), [&t] { return t.running == 0; });
+}
+
 static void* registerWifiCallBackThread(void* bridge)
 {
     static_cast<CSettingLib*>(bridge)->registerWifiCallBackRun();
+    registrationThreadEnded();
     pthread_exit(nullptr);
     return nullptr;
 }
@@ -118,10 +155,15 @@ void CSettingLib::registerWifiCallBack()
     // The thread is never joined: let it release its resources when it ends.
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     pthread_t thread;
+    {
+        std::lock_guard<std::mutex> lock(registrationThreads().mutex);
+        ++registrationThreads().running;
+    }
     if (pthread_create(&thread, &attributes, registerWifiCallBackThread, this) != 0) {
         // Process scope is not available everywhere; fall back to the default.
         pthread_attr_setscope(&attributes, PTHREAD_SCOPE_SYSTEM);
         if (pthread_create(&thread, &attributes, registerWifiCallBackThread, this) != 0) {
+            registrationThreadEnded();
             app_errorlog_output("HMI", "LOG_ERR", "%s, pthread_create = %d\n", "registerWifiCallBack()", 0);
         }
     }

@@ -34,6 +34,9 @@ public:
     void registerWifiCallBack();
     void registerAppnetCallBack();
     void registerWifiCallBackRun(); // on the registration thread
+    // Waits up to `msecs` for every Wi-Fi registration thread started so far
+    // to end; false when one is still running.
+    static bool waitForWifiRegistration(int msecs);
 
     // ---- Service events (service threads) ------------------------------
     void notifyAppSoundCallBack(snd_response_t response, snd_result_t result);
