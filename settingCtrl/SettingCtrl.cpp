@@ -13,6 +13,7 @@
 #include "SettingConnections.h"
 #include "SettingCtrlPlugin.h"
 #include "SettingLib.h"
+#include "SettingStore.h"
 #include "hmi/HmiLog.h"
 #include "hmi/MessageTransfer.h"
 #include "services/zel_cas.h"
@@ -237,6 +238,28 @@ void CSettingCtrl::registerRecordTypes()
     qRegisterMetaType<hmi_set_time_t*>("hmi_set_time_t*");
     // ---- Line diagnosis
     qRegisterMetaType<app_comm_line_diag_t>("app_comm_line_diag_t");
+}
+
+// ---- Write-through ----------------------------------------------------------------
+
+void CSettingCtrl::storeSetting(const char* key, int value)
+{
+    settingstore::writeInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup, key, value);
+}
+
+void CSettingCtrl::storeSetting(const char* file, const char* section, const char* key, int value)
+{
+    settingstore::writeInt(m_confInst, file, section, key, value);
+}
+
+int CSettingCtrl::readSetting(const char* key, int preset)
+{
+    return settingstore::readInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup, key, preset);
+}
+
+int CSettingCtrl::readSetting(const char* file, const char* section, const char* key, int preset)
+{
+    return settingstore::readInt(m_confInst, file, section, key, preset);
 }
 
 // ---- Host virtuals and start-up -------------------------------------------------

@@ -996,6 +996,15 @@ protected:
 private:
     void registerRecordTypes();
 
+    // Write-through of one integer key: in the settings file's section
+    // "setup", or in the file and section named.
+    void storeSetting(const char* key, int value);
+    void storeSetting(const char* file, const char* section, const char* key, int value);
+    // One integer key, of the settings file's section "setup" or of the file
+    // and section named; `preset` when it is missing.
+    int readSetting(const char* key, int preset);
+    int readSetting(const char* file, const char* section, const char* key, int preset);
+
     // ---- Vehicle ------------------------------------------------------------
     // Copies the remote-control permission states (record positions 0..13)
     // into the members and announces all eleven.

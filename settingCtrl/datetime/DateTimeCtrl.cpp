@@ -11,8 +11,6 @@
 #include "hmi/HmiLog.h"
 
 using settingstore::kMiniFile;
-using settingstore::kSettingFile;
-using settingstore::kSetup;
 
 namespace {
 
@@ -135,7 +133,7 @@ int CSettingCtrl::getGpsCalibration()
 void CSettingCtrl::setGpsCalibration(int iGpsCalibration)
 {
     zel_debug_log(2003, 8, "%s, iGpsCalibration = %d\n", "setGpsCalibration()", iGpsCalibration);
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_gpsCalibration", iGpsCalibration);
+    storeSetting("m_gpsCalibration", iGpsCalibration);
     m_gpsCalibration = iGpsCalibration;
     emit gpsCalibrationChanged();
     if (iGpsCalibration == 1) {
@@ -159,8 +157,8 @@ void CSettingCtrl::setAMPM(int iAMPM)
     // apart by a power cut between the two writes show the clock file's
     // value, which wins at start-up.
     if (iAMPM != m_ampm) {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_ampm", iAMPM);
-        settingstore::writeInt(m_confInst, kMiniFile, kMiniFile, "m_ampm", iAMPM);
+        storeSetting("m_ampm", iAMPM);
+        storeSetting(kMiniFile, kMiniFile, "m_ampm", iAMPM);
     }
     m_ampm = iAMPM;
     emit ampmChanged();
@@ -175,8 +173,8 @@ int CSettingCtrl::getHourMode()
 void CSettingCtrl::setHourMode(int iHourMode)
 {
     zel_debug_log(2003, 8, "%s, iHourMode = %d\n", "setHourMode()", iHourMode);
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_hourMode", iHourMode);
-    settingstore::writeInt(m_confInst, kMiniFile, kMiniFile, "m_hourMode", iHourMode);
+    storeSetting("m_hourMode", iHourMode);
+    storeSetting(kMiniFile, kMiniFile, "m_hourMode", iHourMode);
     m_hourMode = iHourMode;
     m_settingLib->setHourMode(iHourMode);
     emit hourModeChanged();
@@ -239,7 +237,7 @@ int CSettingCtrl::getCurrentMon()
 void CSettingCtrl::setCurrentMon(int iMon)
 {
     zel_debug_log(2011, 8, "%s, iMon = %d\n", "setCurrentMon()", iMon);
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_month", iMon);
+    storeSetting("m_month", iMon);
     m_month = iMon;
     emit monChanged();
 }
@@ -253,7 +251,7 @@ int CSettingCtrl::getAlertofDefaultTime()
 void CSettingCtrl::setAlertofDefaultTime(int nAlertofDefaultTime)
 {
     zel_debug_log(2011, 8, "%s, nAlertofDefaultTime = %d\n", "setAlertofDefaultTime()", nAlertofDefaultTime);
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_minute", nAlertofDefaultTime);
+    storeSetting("m_minute", nAlertofDefaultTime);
     m_minute = nAlertofDefaultTime;
     emit alertofDefaultTimeChanged();
 }
@@ -450,12 +448,12 @@ void CSettingCtrl::setZoneIndex(int index)
 {
     zel_debug_log(2003, 8, "%s, index = %d\n", "setZoneIndex()", index);
     m_currentZone = index;
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_currentZone", index);
+    storeSetting("m_currentZone", index);
 }
 
 int CSettingCtrl::getZoneIndex()
 {
-    m_currentZone = settingstore::readInt(m_confInst, kSettingFile, kSetup, "m_currentZone", m_currentZone);
+    m_currentZone = readSetting("m_currentZone", m_currentZone);
     zel_debug_log(2003, 8, "%s, m_currentZone = %d\n", "getZoneIndex()", m_currentZone);
     return m_currentZone;
 }
@@ -464,13 +462,12 @@ void CSettingCtrl::setZonegoalIndex(int index)
 {
     zel_debug_log(2003, 8, "%s, index = %d\n", "setZonegoalIndex()", index);
     m_currentgoalZone = index;
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_currentgoalZone", index);
+    storeSetting("m_currentgoalZone", index);
 }
 
 int CSettingCtrl::getZonegoalIndex()
 {
-    m_currentgoalZone =
-        settingstore::readInt(m_confInst, kSettingFile, kSetup, "m_currentgoalZone", m_currentgoalZone);
+    m_currentgoalZone = readSetting("m_currentgoalZone", m_currentgoalZone);
     zel_debug_log(2003, 8, "%s, m_currentgoalZone = %d\n", "getZonegoalIndex()", m_currentgoalZone);
     return m_currentgoalZone;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../Calendar.h"
+#include "../CommonCall.h"
 #include "../HandOff.h"
 #include "../IntMath.h"
 #include "../SettingCallbacks.h"
@@ -10,11 +11,6 @@
 #include "hmi/HmiLog.h"
 
 namespace {
-
-void logMissingHandle(const char* method)
-{
-    app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", method, 0);
-}
 
 // A zero-filled record with the fields truncated to their widths.
 hmi_set_time_t timeRecord(int year, int month, int day, int hour, int minute, int second)
@@ -32,11 +28,10 @@ hmi_set_time_t timeRecord(int year, int month, int day, int hour, int minute, in
 
 void sendTime(app_common_handle_t handle, const hmi_set_time_t& record, int source)
 {
-    zel_debug_log(2003, 2, "%s, %d-%d-%d %d:%d:%d,source = %d\n", "app_common_set_time()", record.year,
-                  record.month, record.day, record.hour, record.minute, record.second, source);
-    app_common_set_time(handle, record, source);
-    zel_debug_log(2003, 4, "%s, %d-%d-%d %d:%d:%d,source = %d\n", "app_common_set_time()", record.year,
-                  record.month, record.day, record.hour, record.minute, record.second, source);
+    servicecall::traced(
+        {2003, "app_common_set_time()", "%s, %d-%d-%d %d:%d:%d,source = %d\n"},
+        [&] { app_common_set_time(handle, record, source); }, record.year, record.month, record.day,
+        record.hour, record.minute, record.second, source);
 }
 
 // One ASCII character as a decimal digit; anything else counts as 0.
@@ -54,8 +49,7 @@ void CSettingLib::setCurrentTime(int year, int month, int day, int hour, int min
     zel_debug_log(2003, 8, "%s, year = %d,month = %d,day = %d,hour = %d,minute = %d\n",
                   "CSettingLib::setCurrentTime()", year, month, day, hour, minute);
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        logMissingHandle("CSettingLib::setCurrentTime()");
+    if (!servicecall::attached(handle, "CSettingLib::setCurrentTime()")) {
         return;
     }
     sendTime(handle, timeRecord(year, month, day, hour, minute, 0), APP_COMM_TIME_SRC_HMI);
@@ -72,10 +66,8 @@ void CSettingLib::requestIPCDateTime()
     zel_debug_log(2003, 2, "%s, iIPCTime.hour = %d\n", where, ipc.hour);
     zel_debug_log(2003, 2, "%s, iIPCTime.minute = %d\n", where, ipc.minute);
     app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
+    if (servicecall::attached(handle, where)) {
         app_common_get_ipc_time(handle, &ipc);
-    } else {
-        logMissingHandle(where);
     }
     zel_debug_log(2003, 4, "%s, iIPCTime.year = %d\n", where, ipc.year);
     zel_debug_log(2003, 4, "%s, iIPCTime.month = %d\n", where, ipc.month);
@@ -125,14 +117,9 @@ hmi_set_time_t CSettingLib::copyCurrTime(const hmi_set_time_t* record)
 void CSettingLib::setHourMode(int mode)
 {
     zel_debug_log(2003, 8, "%s, mode = %d\n", "CSettingLib::setHourMode()", mode);
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        logMissingHandle("CSettingLib::setHourMode()");
-        return;
-    }
-    zel_debug_log(2003, 2, "%s, hour_mode = %d\n", "app_common_set_time_form()", mode);
-    app_common_set_time_form(handle, mode);
-    zel_debug_log(2003, 4, "%s, hour_mode = %d\n", "app_common_set_time_form()", mode);
+    servicecall::send(m_AppCommon.load(), "CSettingLib::setHourMode()",
+                      {2003, "app_common_set_time_form()", "%s, hour_mode = %d\n"}, app_common_set_time_form,
+                      mode);
 }
 
 // ---- Navigation/GPS time -------------------------------------------------------------
@@ -167,8 +154,7 @@ void CSettingLib::setCurrentGPSTime(int year, int month, int day, int hour, int 
         return;
     }
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        logMissingHandle("CSettingLib::setCurrentGPSTime()");
+    if (!servicecall::attached(handle, "CSettingLib::setCurrentGPSTime()")) {
         return;
     }
     sendTime(handle, timeRecord(year, month, day, hour, minute, second), APP_COMM_TIME_SRC_HMI);
@@ -176,8 +162,7 @@ void CSettingLib::setCurrentGPSTime(int year, int month, int day, int hour, int 
 
 void CSettingLib::reqGetTimeFromNAVI(int value)
 {
-    if (!m_AppCommon.load()) {
-        logMissingHandle("CSettingLib::reqGetTimeFromNAVI()");
+    if (!servicecall::attached(m_AppCommon.load(), "CSettingLib::reqGetTimeFromNAVI()")) {
         return;
     }
     int idle = 0;
@@ -237,10 +222,8 @@ void CSettingLib::notifyAppCommonNAVITimeCallBack(app_comm_gps_date_time_t* gps_
         m_gpsTimeFlag.store(0);
         reqGetTimeFromNAVI(0);
         app_common_handle_t handle = m_AppCommon.load();
-        if (handle) {
+        if (servicecall::attached(handle, where)) {
             sendTime(handle, timeRecord(year, month, day, hour, minute, second), APP_COMM_TIME_SRC_HMI);
-        } else {
-            logMissingHandle(where);
         }
     }
     emit gpsTimeDateChanged(year, month, day, hour, minute, second, gpsResult);

@@ -9,8 +9,6 @@
 #include "../SettingStore.h"
 #include "hmi/HmiLog.h"
 
-using settingstore::kSettingFile;
-using settingstore::kSetup;
 
 namespace {
 
@@ -71,10 +69,10 @@ void CSettingCtrl::setIPCBrightness(int iIPCBrightness)
     zel_debug_log(2002, 8, "%s, iIPCBrightness = %d\n", "setIPCBrightness()", iIPCBrightness);
     const int status = m_settingLib->getDayNightStatus();
     if (status == 1) {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_nightipcbrightness", iIPCBrightness);
+        storeSetting("m_nightipcbrightness", iIPCBrightness);
         m_nightipcbrightness = iIPCBrightness;
     } else {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_dayipcbrightness", iIPCBrightness);
+        storeSetting("m_dayipcbrightness", iIPCBrightness);
         m_dayipcbrightness = iIPCBrightness;
     }
     m_settingLib->setIPCBrightness(iIPCBrightness, status);
@@ -93,10 +91,10 @@ void CSettingCtrl::setHUDBrightness(int iHUDBrightness)
     zel_debug_log(2002, 8, "%s, iHUDBrightness = %d\n", "setHUDBrightness()", iHUDBrightness);
     const int status = m_settingLib->getDayNightStatus();
     if (status == 1) {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_nighthudbrightness", iHUDBrightness);
+        storeSetting("m_nighthudbrightness", iHUDBrightness);
         m_nighthudbrightness = iHUDBrightness;
     } else {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_dayhudbrightness", iHUDBrightness);
+        storeSetting("m_dayhudbrightness", iHUDBrightness);
         m_dayhudbrightness = iHUDBrightness;
     }
     m_settingLib->setHUDBrightness(iHUDBrightness, status);
@@ -119,7 +117,7 @@ int CSettingCtrl::getBackground()
 void CSettingCtrl::setBackground(int iBackground)
 {
     zel_debug_log(2005, 8, "%s, iBackground = %d\n", "setBackground()", iBackground);
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_background", iBackground);
+    storeSetting("m_background", iBackground);
     m_background = iBackground;
     emit backgroundChanged();
 }
@@ -163,7 +161,7 @@ void CSettingCtrl::setMHUBrightness(int iDayNight, int iBrightness, int iMHUBrig
 {
     zel_debug_log(2002, 8, "%s, iDayNight = %d,iBrightness = %d,iMHUBrightness = %d\n", "setMHUBrightness()",
                   iDayNight, iBrightness, iMHUBrightness);
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_mhubrightness", iMHUBrightness);
+    storeSetting("m_mhubrightness", iMHUBrightness);
     m_mhubrightness = iMHUBrightness;
     emit mhuBrightnessChanged();
     // The current day/night status is sent, not the one QML passed.
@@ -201,7 +199,7 @@ void CSettingCtrl::setHUDangle(int iHUDangle, int iDel, int iAdd)
 
 void CSettingCtrl::setBackgroundForMirrorlink()
 {
-    const int stored = settingstore::readInt(m_confInst, kSettingFile, kSetup, "m_background", 7);
+    const int stored = readSetting("m_background", 7);
     zel_debug_log(2005, 8, "%s, stored = %d,m_background = %d\n", "setBackgroundForMirrorlink()", stored,
                   m_background);
     if (stored == m_background) {
@@ -209,7 +207,7 @@ void CSettingCtrl::setBackgroundForMirrorlink()
         m_backgroundRetryCount = 0;
         return;
     }
-    settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_background", m_background);
+    storeSetting("m_background", m_background);
     emit backgroundChanged();
     m_pBackgroundTimer->start(kBackgroundIntervalMs);
 }
@@ -247,12 +245,10 @@ void CSettingCtrl::vehicleBrightnessState(int vehicleBrightnessValue, int vehicl
                   "vehicleBrightnessState()", vehicleBrightnessValue, vehicleBrightnessChangeFlag);
     if (vehicleLevelInRange(vehicleBrightnessValue)) {
         if (vehicleBrightnessChangeFlag != 0) {
-            settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_dimmingVehicleDarkon",
-                                   vehicleBrightnessValue);
+            storeSetting("m_dimmingVehicleDarkon", vehicleBrightnessValue);
             m_dimmingVehicleDarkon = vehicleBrightnessValue;
         } else {
-            settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_dimmingVehicleDarkoff",
-                                   vehicleBrightnessValue);
+            storeSetting("m_dimmingVehicleDarkoff", vehicleBrightnessValue);
             m_dimmingVehicleDarkoff = vehicleBrightnessValue;
         }
         emit brightnessChanged();
@@ -273,10 +269,10 @@ void CSettingCtrl::ipcBrightnessState(int ipcBrightnessValue, int ipcBrightnessC
         return;
     }
     if (ipcBrightnessChangeFlag != 0) {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_nightipcbrightness", ipcBrightnessValue);
+        storeSetting("m_nightipcbrightness", ipcBrightnessValue);
         m_nightipcbrightness = ipcBrightnessValue;
     } else {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_dayipcbrightness", ipcBrightnessValue);
+        storeSetting("m_dayipcbrightness", ipcBrightnessValue);
         m_dayipcbrightness = ipcBrightnessValue;
     }
     emit iPCBrightnessChanged();
@@ -290,10 +286,10 @@ void CSettingCtrl::hudBrightnessState(int hudBrightnessValue, int hudBrightnessC
         return;
     }
     if (hudBrightnessChangeFlag != 0) {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_nighthudbrightness", hudBrightnessValue);
+        storeSetting("m_nighthudbrightness", hudBrightnessValue);
         m_nighthudbrightness = hudBrightnessValue;
     } else {
-        settingstore::writeInt(m_confInst, kSettingFile, kSetup, "m_dayhudbrightness", hudBrightnessValue);
+        storeSetting("m_dayhudbrightness", hudBrightnessValue);
         m_dayhudbrightness = hudBrightnessValue;
     }
     emit hUDBrightnessChanged();

@@ -7,6 +7,7 @@
 // m_brightnessTimer is only touched on the GUI thread.
 #include <cstring>
 
+#include "../CommonCall.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -20,11 +21,6 @@ constexpr int kOffsetUnchanged = 15;
 bool vehicleLevelInRange(int value)
 {
     return value >= 0 && value <= 15;
-}
-
-void logMissingHandle(const char* method)
-{
-    app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", method, 0);
 }
 
 void logDimming(const char* where, const app_comm_dimming_mhu_callback_t& d)
@@ -60,21 +56,17 @@ app_comm_dimming_setting_t queryDimming(app_common_handle_t handle)
     setting.dimmingHudDarkoff = 7;
     setting.dimmingHudDarkon = 7;
     setting.dayNightStatus = 0;
-    zel_debug_log(2002, 2, "%s, dayNightStatus = %d\n", "app_common_get_dimming_setting()",
-                  setting.dayNightStatus);
-    app_common_get_dimming_setting(handle, &setting);
-    zel_debug_log(2002, 4, "%s, dayNightStatus = %d\n", "app_common_get_dimming_setting()",
-                  setting.dayNightStatus);
+    servicecall::traced(
+        {2002, "app_common_get_dimming_setting()", "%s, dayNightStatus = %d\n"},
+        [&] { app_common_get_dimming_setting(handle, &setting); }, setting.dayNightStatus);
     return setting;
 }
 
 void sendDimming(app_common_handle_t handle, int a1, int a2, int a3, int a4, int a5, int a6)
 {
-    zel_debug_log(2002, 2, "%s, %d,%d,%d,%d,%d,%d\n", "app_common_set_dimming_setting()", a1, a2, a3, a4, a5,
-                  a6);
-    app_common_set_dimming_setting(handle, a1, a2, a3, a4, a5, a6);
-    zel_debug_log(2002, 4, "%s, %d,%d,%d,%d,%d,%d\n", "app_common_set_dimming_setting()", a1, a2, a3, a4, a5,
-                  a6);
+    servicecall::traced(
+        {2002, "app_common_set_dimming_setting()", "%s, %d,%d,%d,%d,%d,%d\n"},
+        [&] { app_common_set_dimming_setting(handle, a1, a2, a3, a4, a5, a6); }, a1, a2, a3, a4, a5, a6);
 }
 
 } // namespace
@@ -86,10 +78,8 @@ int CSettingLib::getDayNightStatus()
     zel_debug_log(2002, 8, "%s\n", "CSettingLib::getDayNightStatus()");
     app_comm_dimming_setting_t setting{7, 4, 7, 7, 7, 7, 0};
     app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
+    if (servicecall::attached(handle, "CSettingLib::getDayNightStatus()")) {
         setting = queryDimming(handle);
-    } else {
-        logMissingHandle("CSettingLib::getDayNightStatus()");
     }
     const int status =
         (setting.dayNightStatus == 0 || setting.dayNightStatus == 1) ? setting.dayNightStatus : 0;
@@ -102,10 +92,8 @@ int CSettingLib::getBrightness(int night)
     zel_debug_log(2002, 8, "%s, night = %d\n", "CSettingLib::getBrightness()", night);
     app_comm_dimming_setting_t setting{7, 4, 7, 7, 7, 7, 0};
     app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
+    if (servicecall::attached(handle, "CSettingLib::getBrightness()")) {
         setting = queryDimming(handle);
-    } else {
-        logMissingHandle("CSettingLib::getBrightness()");
     }
     int value;
     if (night != 0) {
@@ -122,8 +110,7 @@ void CSettingLib::setBrightness(int iBrightness, int iDayNightStatus)
     zel_debug_log(2002, 8, "%s, iBrightness = %d,iDayNightStatus = %d\n", "CSettingLib::setBrightness()",
                   iBrightness, iDayNightStatus);
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        logMissingHandle("CSettingLib::setBrightness()");
+    if (!servicecall::attached(handle, "CSettingLib::setBrightness()")) {
         return;
     }
     // The window opens before the request leaves: the echo may come back on
@@ -143,12 +130,9 @@ int CSettingLib::getMHUBrightness()
 {
     zel_debug_log(2002, 8, "%s\n", "CSettingLib::getMHUBrightness()");
     int step = 3;
-    app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
-        zel_debug_log(2002, 2, "%s, step = %d\n", "app_common_get_LCD_backlight()", step);
-        app_common_get_LCD_backlight(handle, &step);
-        zel_debug_log(2002, 4, "%s, step = %d\n", "app_common_get_LCD_backlight()", step);
-    }
+    servicecall::query(m_AppCommon.load(), nullptr,
+                       {2002, "app_common_get_LCD_backlight()", "%s, step = %d\n"},
+                       app_common_get_LCD_backlight, step);
     zel_debug_log(2002, 8, "%s, step = %d\n", "CSettingLib::getMHUBrightness()", step);
     return step;
 }
@@ -157,27 +141,16 @@ void CSettingLib::setMHUBrightness(int iDayNight, int iBrightness, int iMHUBrigh
 {
     zel_debug_log(2002, 8, "%s, iDayNight = %d,iBrightness = %d,iMHUBrightness = %d\n",
                   "CSettingLib::setMHUBrightness()", iDayNight, iBrightness, iMHUBrightness);
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        return;
-    }
-    zel_debug_log(2002, 2, "%s, %d,%d,%d\n", "app_common_set_car_backlight_setting()", iDayNight, iBrightness,
-                  iMHUBrightness);
-    app_common_set_car_backlight_setting(handle, iDayNight, iBrightness, iMHUBrightness);
-    zel_debug_log(2002, 4, "%s, %d,%d,%d\n", "app_common_set_car_backlight_setting()", iDayNight, iBrightness,
-                  iMHUBrightness);
+    servicecall::send(m_AppCommon.load(), nullptr,
+                      {2002, "app_common_set_car_backlight_setting()", "%s, %d,%d,%d\n"},
+                      app_common_set_car_backlight_setting, iDayNight, iBrightness, iMHUBrightness);
 }
 
 void CSettingLib::setCarMHUBrightness()
 {
     zel_debug_log(2002, 8, "%s\n", "CSettingLib::setCarMHUBrightness()");
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        return;
-    }
-    zel_debug_log(2002, 2, "%s\n", "app_common_set_car_backlight_getting()");
-    app_common_set_car_backlight_getting(handle);
-    zel_debug_log(2002, 4, "%s\n", "app_common_set_car_backlight_getting()");
+    servicecall::send(m_AppCommon.load(), nullptr, {2002, "app_common_set_car_backlight_getting()", "%s\n"},
+                      app_common_set_car_backlight_getting);
 }
 
 void CSettingLib::setIPCBrightness(int iIPCBrightness, int night)
@@ -185,8 +158,7 @@ void CSettingLib::setIPCBrightness(int iIPCBrightness, int night)
     zel_debug_log(2002, 8, "%s, iIPCBrightness = %d,night = %d\n", "CSettingLib::setIPCBrightness()",
                   iIPCBrightness, night);
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        logMissingHandle("CSettingLib::setIPCBrightness()");
+    if (!servicecall::attached(handle, "CSettingLib::setIPCBrightness()")) {
         return;
     }
     sendDimming(handle, kVehicleUnchanged, kVehicleUnchanged, kOffsetUnchanged, kOffsetUnchanged,
@@ -198,8 +170,7 @@ void CSettingLib::setHUDBrightness(int iHUDBrightness, int night)
     zel_debug_log(2002, 8, "%s, iHUDBrightness = %d,night = %d\n", "CSettingLib::setHUDBrightness()",
                   iHUDBrightness, night);
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        logMissingHandle("CSettingLib::setHUDBrightness()");
+    if (!servicecall::attached(handle, "CSettingLib::setHUDBrightness()")) {
         return;
     }
     sendDimming(handle, kVehicleUnchanged, kVehicleUnchanged, night ? kOffsetUnchanged : iHUDBrightness,
@@ -209,14 +180,9 @@ void CSettingLib::setHUDBrightness(int iHUDBrightness, int night)
 int CSettingLib::getHUDangle()
 {
     uint8_t angle = 10;
-    app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
-        zel_debug_log(2002, 2, "%s, angle = %d\n", "app_common_get_rcv_stat_hud_level()", int(angle));
-        app_common_get_rcv_stat_hud_level(handle, &angle);
-        zel_debug_log(2002, 4, "%s, angle = %d\n", "app_common_get_rcv_stat_hud_level()", int(angle));
-    } else {
-        logMissingHandle("CSettingLib::getHUDangle()");
-    }
+    servicecall::query(m_AppCommon.load(), "CSettingLib::getHUDangle()",
+                       {2002, "app_common_get_rcv_stat_hud_level()", "%s, angle = %d\n"},
+                       app_common_get_rcv_stat_hud_level, angle);
     return angle;
 }
 
@@ -224,15 +190,10 @@ void CSettingLib::setHUDangle(int iHUDangle, int iDel, int iAdd)
 {
     zel_debug_log(2002, 8, "%s, iHUDangle = %d,iDel = %d,iAdd = %d\n", "CSettingLib::setHUDangle()",
                   iHUDangle, iDel, iAdd);
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        logMissingHandle("CSettingLib::setHUDangle()");
-        return;
-    }
     const uint8_t angle = static_cast<uint8_t>(iHUDangle);
-    zel_debug_log(2002, 2, "%s, %d,%d,%d\n", "app_common_hud_angle_setting()", int(angle), iDel, iAdd);
-    app_common_hud_angle_setting(handle, angle, iDel, iAdd);
-    zel_debug_log(2002, 4, "%s, %d,%d,%d\n", "app_common_hud_angle_setting()", int(angle), iDel, iAdd);
+    servicecall::send(m_AppCommon.load(), "CSettingLib::setHUDangle()",
+                      {2002, "app_common_hud_angle_setting()", "%s, %d,%d,%d\n"},
+                      app_common_hud_angle_setting, angle, iDel, iAdd);
 }
 
 void CSettingLib::stop_brightnesstimer()
@@ -326,10 +287,8 @@ void CSettingLib::notifyAppCommonDimmingVehicleCallBack(app_comm_dimming_mhu_cal
     // So only a level the service still holds is written back: a stale one is
     // followed by the notification of the newer level, which is.
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        logMissingHandle(where);
-    } else if (m_vehicleResetState.load() == 0 && m_brightness.load() == 0 &&
-               (dimming.dimmingVehicleDarkoffChange == 1 || dimming.dimmingVehicleDarkonChange == 1)) {
+    if (servicecall::attached(handle, where) && m_vehicleResetState.load() == 0 && m_brightness.load() == 0 &&
+        (dimming.dimmingVehicleDarkoffChange == 1 || dimming.dimmingVehicleDarkonChange == 1)) {
         const app_comm_dimming_setting_t held = queryDimming(handle);
         const int notified = light == 1 ? v1 : v0;
         const int current = light == 1 ? held.dimmingVehicleDarkon : held.dimmingVehicleDarkoff;

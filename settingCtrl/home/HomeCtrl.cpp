@@ -225,7 +225,7 @@ int CSettingCtrl::getNaviPOICount()
 void CSettingCtrl::setNaviPOICount(int iNaviPOICount)
 {
     zel_debug_log(2011, 8, "%s, iNaviPOICount = %d\n", "setNaviPOICount()", iNaviPOICount);
-    writeInt(m_confInst, kSettingFile, kSetup, "m_naviPOICount", iNaviPOICount);
+    storeSetting("m_naviPOICount", iNaviPOICount);
     m_naviPOICount = iNaviPOICount;
     emit naviPOICountChanged();
 }

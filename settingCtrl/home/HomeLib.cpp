@@ -1,5 +1,6 @@
 // Bridge side of the navigation favourites: the readiness sent to the
 // telematics service and the common service's navigation check.
+#include "CommonCall.h"
 #include "IntMath.h"
 #include "SettingCallbacks.h"
 #include "SettingLib.h"
@@ -8,16 +9,10 @@
 void CSettingLib::setNaviAppReady(int iNaviAppReady)
 {
     zel_debug_log(2011, 8, "%s, iNaviAppReady = %d\n", "setNaviAppReady()", iNaviAppReady);
-    app_net_handle_t handle = m_AppNet.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "setNaviAppReady()", 0);
-        return;
-    }
     // The service takes 0 for ready and 1 for not ready.
     const int state = intmath::inverted(iNaviAppReady);
-    zel_debug_log(2011, 2, "%s, state = %d\n", "app_net_navi_start()", state);
-    app_net_navi_start(handle, state);
-    zel_debug_log(2011, 4, "%s, state = %d\n", "app_net_navi_start()", state);
+    servicecall::send(m_AppNet.load(), "setNaviAppReady()",
+                      {2011, "app_net_navi_start()", "%s, state = %d\n"}, app_net_navi_start, state);
 }
 
 // Service thread: navigation may be entered now.

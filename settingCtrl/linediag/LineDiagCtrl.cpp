@@ -196,7 +196,7 @@ void CSettingCtrl::setLineDiagIphoneActive(bool active)
 {
     zel_debug_log(2011, 8, "%s, active = %d\n", "setLineDiagIphoneActive()", active);
     m_lineDiagIphoneActive = active;
-    writeInt(m_confInst, kSettingFile, kSetup, "m_LineDiagPhoneLinkActive", active ? 1 : 0);
+    storeSetting("m_LineDiagPhoneLinkActive", active ? 1 : 0);
     emit lineDiagIphoneActiveChanged();
 }
 
@@ -204,7 +204,7 @@ void CSettingCtrl::setLineDiagAndroidAutoActive(bool active)
 {
     zel_debug_log(2011, 8, "%s, active = %d\n", "setLineDiagAndroidAutoActive()", active);
     m_lineDiagAndroidAutoActive = active;
-    writeInt(m_confInst, kSettingFile, kSetup, "m_LineDiagAndroidAutoActive", active ? 1 : 0);
+    storeSetting("m_LineDiagAndroidAutoActive", active ? 1 : 0);
     emit lineDiagAndroidAutoActiveChanged();
 }
 

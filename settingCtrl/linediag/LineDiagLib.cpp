@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "../Calendar.h"
+#include "../CommonCall.h"
 #include "../HandOff.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
@@ -405,8 +406,8 @@ bool CSettingLib::lineDiagCanTime(const app_comm_line_diag_t& info, const char* 
     zel_debug_log(2003, 2, "%s,currentTime.minute = %d\n", where, record.minute);
     zel_debug_log(2003, 2, "%s,currentTime.second = %d\n", where, record.second);
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
+    if (!servicecall::attached(handle, where)) {
+        // the clock is not set
     } else if (m_vehicleResetState.load() != 0 || m_socMcuUpdateState.load() != 0) {
         // A factory reset or a system update runs: the system clock stays as it is.
         zel_debug_log(2003, 8, "%s, m_vehicleResetState = %d, m_socMcuUpdateState = %d\n", where,
@@ -427,13 +428,11 @@ bool CSettingLib::lineDiagCanTime(const app_comm_line_diag_t& info, const char* 
 void CSettingLib::sendLineDiag(const char* where, int requestId, const app_comm_line_diag_t& payload)
 {
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
-        return;
+    if (servicecall::attached(handle, where)) {
+        servicecall::traced(
+            {2011, "app_common_line_diag_func()", "%s, requestId = %d\n"},
+            [&] { app_common_line_diag_func(handle, requestId, payload); }, requestId);
     }
-    zel_debug_log(2011, 2, "%s, requestId = %d\n", "app_common_line_diag_func()", requestId);
-    app_common_line_diag_func(handle, requestId, payload);
-    zel_debug_log(2011, 4, "%s, requestId = %d\n", "app_common_line_diag_func()", requestId);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // only emit; the answers are sent from the GUI thread.
 #include <cstdint>
 
+#include "../CommonCall.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -18,8 +19,7 @@ void sendAnswer(app_common_handle_t handle, const char* where, const char* forma
                 int (*send)(app_common_handle_t, int))
 {
     zel_debug_log(2011, 2, format, where, value);
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
+    if (!servicecall::attached(handle, where)) {
         return;
     }
     send(handle, value);

@@ -3,6 +3,7 @@
 // service.
 #include <cstring>
 
+#include "../CommonCall.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
 #include "SoundEvents.h"
@@ -17,17 +18,15 @@ using SoundGetter = int (*)(int*);
 int soundGet(SoundGetter getter, int preset, const char* where, const char* format)
 {
     int value = preset;
-    zel_debug_log(2011, 2, format, where, value);
-    getter(&value);
-    zel_debug_log(2011, 4, format, where, value);
+    servicecall::traced(
+        {2011, where, format}, [&] { getter(&value); }, value);
     return value;
 }
 
 void soundSet(int param, int value, const char* where, const char* format)
 {
-    zel_debug_log(2011, 2, format, where, value);
-    app_sound_set_param_value(param, value);
-    zel_debug_log(2011, 4, format, where, value);
+    servicecall::traced(
+        {2011, where, format}, [&] { app_sound_set_param_value(param, value); }, value);
 }
 
 // Getters and setters that trace once: after the read, before the write.
@@ -270,10 +269,8 @@ void CSettingLib::setScrTouchVol(int value)
         record.item[APP_COMM_ABOX_ITEM_BEEP] = 0;
     }
     app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
+    if (servicecall::attached(handle, "setScrTouchVol()")) {
         app_common_set_abox_setting_status(handle, record);
-    } else {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "setScrTouchVol()", 0);
     }
     zel_debug_log(2011, 4, "%s, iScrTouchVol = %d\n", "setScrTouchVol()", value);
 }
@@ -332,10 +329,8 @@ void CSettingLib::requestMediaRecovery()
 {
     zel_debug_log(2011, 2, "%s\n", "requestMediaRecovery()");
     app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
+    if (servicecall::attached(handle, "requestMediaRecovery()")) {
         app_common_req_common_reset(handle);
-    } else {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "requestMediaRecovery()", 0);
     }
     zel_debug_log(2011, 4, "%s\n", "requestMediaRecovery()");
 }

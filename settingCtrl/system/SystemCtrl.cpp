@@ -94,7 +94,7 @@ void CSettingCtrl::requesPictureDefault()
 void CSettingCtrl::setpSleepFlag(int flag)
 {
     zel_debug_log(2011, 8, "%s,flag = %d\n", "setpSleepFlag()", flag);
-    writeInt(m_confInst, kSettingFile, kSetup, "m_pSleepFlag", flag);
+    storeSetting("m_pSleepFlag", flag);
     m_pSleepFlag = flag;
 }
 
@@ -111,7 +111,7 @@ void CSettingCtrl::setBTSwitchStatus(bool status)
 {
     const int state = status ? 0 : 1;
     zel_debug_log(2011, 8, "%s, status = %d, m_BTPowerState = %d\n", "setBTSwitchStatus()", status, state);
-    writeInt(m_confInst, kSettingFile, kSetup, "m_BTPowerState", state);
+    storeSetting("m_BTPowerState", state);
     m_BTPowerState = state;
 }
 
@@ -120,7 +120,7 @@ void CSettingCtrl::setBTAutoSwitchState(bool state)
     const int stored = state ? 0 : 1;
     zel_debug_log(2011, 8, "%s, state = %d, m_BTAutoSwitchState = %d\n", "setBTAutoSwitchState()", state,
                   stored);
-    writeInt(m_confInst, kSettingFile, kSetup, "m_BTAutoSwitchState", stored);
+    storeSetting("m_BTAutoSwitchState", stored);
     m_BTAutoSwitchState = stored;
 }
 

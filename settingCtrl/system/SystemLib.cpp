@@ -11,14 +11,11 @@ QString CSettingLib::versionText(int (*query)(app_common_handle_t, char*), const
 {
     QString text;
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", function, 0);
+    if (!servicecall::attached(handle, function)) {
         return text;
     }
     char buffer[APP_COMM_VERSION_LEN] = {};
-    zel_debug_log(2011, 2, "%s\n", function);
-    query(handle, buffer);
-    zel_debug_log(2011, 4, "%s\n", function);
+    servicecall::traced({2011, function, "%s\n"}, [&] { query(handle, buffer); });
 
     bool erased = true;
     for (char byte : buffer) {
@@ -55,14 +52,12 @@ QString CSettingLib::getKorvanProductID()
     zel_debug_log(2011, 8, "%s, korvanProductID = %s \n", "getIdentifier()",
                   korvanProductID.toLatin1().constData());
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getKorvanProductID()", 0);
+    if (!servicecall::attached(handle, "getKorvanProductID()")) {
         return korvanProductID;
     }
     char buffer[APP_COMM_PRODUCT_ID_LEN] = {};
-    zel_debug_log(2011, 2, "%s\n", "app_common_get_korvane_product_id_number()");
-    app_common_get_korvane_product_id_number(handle, buffer);
-    zel_debug_log(2011, 4, "%s\n", "app_common_get_korvane_product_id_number()");
+    servicecall::traced({2011, "app_common_get_korvane_product_id_number()", "%s\n"},
+                        [&] { app_common_get_korvane_product_id_number(handle, buffer); });
     korvanProductID = QString::fromLatin1(buffer, APP_COMM_PRODUCT_ID_LEN);
     zel_debug_log(2011, 8, "%s, korvanProductID = %s \n", "getIdentifier()",
                   korvanProductID.toLatin1().constData());
@@ -80,28 +75,17 @@ void CSettingLib::setVehicleResetFlag(int iVehicleResetFlag)
 {
     zel_debug_log(2011, 8, "%s,iVehicleResetFlag = %d\n", "setVehicleResetFlag()", iVehicleResetFlag);
     m_vehicleResetState.store(iVehicleResetFlag);
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "setVehicleResetFlag()", 0);
-        return;
-    }
     // Sent whatever the flag says.
-    zel_debug_log(2011, 2, "%s\n", "app_common_req_forbid_back_up()");
-    app_common_req_forbid_back_up(handle);
-    zel_debug_log(2011, 4, "%s\n", "app_common_req_forbid_back_up()");
+    servicecall::send(m_AppCommon.load(), "setVehicleResetFlag()",
+                      {2011, "app_common_req_forbid_back_up()", "%s\n"}, app_common_req_forbid_back_up);
 }
 
 void CSettingLib::requestMHURecovery()
 {
     zel_debug_log(2011, 8, "%s\n", "requestMHURecovery()");
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "requestMHURecovery()", 0);
-        return;
-    }
-    zel_debug_log(2011, 2, "%s\n", "app_common_req_restore_factory_settings()");
-    app_common_req_restore_factory_settings(handle);
-    zel_debug_log(2011, 4, "%s\n", "app_common_req_restore_factory_settings()");
+    servicecall::send(m_AppCommon.load(), "requestMHURecovery()",
+                      {2011, "app_common_req_restore_factory_settings()", "%s\n"},
+                      app_common_req_restore_factory_settings);
 }
 
 void CSettingLib::setSocMcuUpdateFlag(int iSocMcuUpdateFlag)

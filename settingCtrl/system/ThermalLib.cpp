@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "CommonCall.h"
 #include "SettingCallbacks.h"
 #include "SettingLib.h"
 #include "hmi/HmiLog.h"
@@ -50,8 +51,7 @@ double CSettingLib::getMDUTemperature()
     double value = 0.0;
     zel_debug_log(2002, 8, "%s\n", "getMDUTemperature()");
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getMDUTemperature()", 0);
+    if (!servicecall::attached(handle, "getMDUTemperature()")) {
         return value;
     }
     app_common_get_mdu_temperature(handle, &value);

@@ -26,8 +26,7 @@ int CSettingCtrl::getTransfer()
 void CSettingCtrl::setTransfer(int iTransfer)
 {
     zel_debug_log(2011, 8, "%s, iTransfer = %d\n", "setTransfer()", iTransfer);
-    settingstore::writeInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup,
-                           "m_send2MobileSwitch", iTransfer);
+    storeSetting("m_send2MobileSwitch", iTransfer);
     m_send2MobileSwitch = iTransfer;
     emit transferChanged();
 }
@@ -89,8 +88,7 @@ int CSettingCtrl::getInternetDNSSwitch()
 void CSettingCtrl::setInternetDNSSwitch(int internetDNSSwitch)
 {
     zel_debug_log(2011, 8, "%s,internetDNSSwitch = %d\n", "setInternetDNSSwitch()", internetDNSSwitch);
-    settingstore::writeInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup,
-                           "m_internetDNSSwitch", internetDNSSwitch);
+    storeSetting("m_internetDNSSwitch", internetDNSSwitch);
     m_internetDNSSwitch = internetDNSSwitch;
     emit internetDNSSwitchChanged();
 }

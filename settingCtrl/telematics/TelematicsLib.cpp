@@ -42,34 +42,27 @@ int appnetEventId(app_net_login_callback_message_id messageId, app_net_http_resp
     }
 }
 
+// The telematics handle, traced under the method's name.
+app_net_handle_t tracedHandle(app_net_handle_t handle, const char* where)
+{
+    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", where, static_cast<void*>(handle));
+    return handle;
+}
+
 } // namespace
 
 // ---- Data usage ---------------------------------------------------------------
 
 void CSettingLib::getInternetUsage()
 {
-    app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "getInternetUsage()", static_cast<void*>(handle));
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "getInternetUsage()", 0);
-        return;
-    }
-    zel_debug_log(2011, 2, "%s\n", "app_net_flow_query_request()");
-    app_net_flow_query_request(handle);
-    zel_debug_log(2011, 4, "%s\n", "app_net_flow_query_request()");
+    servicecall::send(tracedHandle(m_AppNet.load(), "getInternetUsage()"), "getInternetUsage()",
+                      {2011, "app_net_flow_query_request()", "%s\n"}, app_net_flow_query_request);
 }
 
 void CSettingLib::getEmergencyData()
 {
-    app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "getEmergencyData()", static_cast<void*>(handle));
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "getEmergencyData()", 0);
-        return;
-    }
-    zel_debug_log(2011, 2, "%s\n", "app_net_emergency_contact_query()");
-    app_net_emergency_contact_query(handle);
-    zel_debug_log(2011, 4, "%s\n", "app_net_emergency_contact_query()");
+    servicecall::send(tracedHandle(m_AppNet.load(), "getEmergencyData()"), "getEmergencyData()",
+                      {2011, "app_net_emergency_contact_query()", "%s\n"}, app_net_emergency_contact_query);
 }
 
 bool CSettingLib::thresholdMb(const QString& text, double* mb)
@@ -86,8 +79,7 @@ bool CSettingLib::thresholdMb(const QString& text, double* mb)
 void CSettingLib::sendThreshold(const char* method, const char* call, int (*send)(app_net_handle_t, double),
                                 const QString& value, QString* kept, bool keepWhileDetached)
 {
-    app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", method, static_cast<void*>(handle));
+    app_net_handle_t handle = tracedHandle(m_AppNet.load(), method);
     double mb = 0.0;
     if (!thresholdMb(value, &mb)) {
         app_errorlog_output("HMI", "LOG_ERR", "%s, value = %s\n", method, value.toUtf8().constData());
@@ -103,13 +95,7 @@ void CSettingLib::sendThreshold(const char* method, const char* call, int (*send
             *kept = value;
         }
     }
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", method, 0);
-        return;
-    }
-    zel_debug_log(2011, 2, "%s, value = %f\n", call, mb);
-    send(handle, mb);
-    zel_debug_log(2011, 4, "%s, value = %f\n", call, mb);
+    servicecall::send(handle, method, {2011, call, "%s, value = %f\n"}, send, mb);
 }
 
 void CSettingLib::setWarningUsage(QString value)
@@ -157,30 +143,22 @@ void CSettingLib::sendPendingThresholds()
 int CSettingLib::getReceive()
 {
     int value = 1;
-    app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "getReceive()", static_cast<void*>(handle));
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "getReceive()", 0);
-        return value;
-    }
-    zel_debug_log(2011, 2, "%s, value = %d\n", "app_net_send2car_switch_get()", value);
-    app_net_send2car_switch_get(handle, &value);
-    zel_debug_log(2011, 4, "%s, value = %d\n", "app_net_send2car_switch_get()", value);
+    servicecall::query(tracedHandle(m_AppNet.load(), "getReceive()"), "getReceive()",
+                       {2011, "app_net_send2car_switch_get()", "%s, value = %d\n"},
+                       app_net_send2car_switch_get, value);
     return value;
 }
 
 void CSettingLib::setReceive(int value)
 {
     int result = 1;
-    app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "setReceive()", static_cast<void*>(handle));
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "setReceive()", 0);
+    app_net_handle_t handle = tracedHandle(m_AppNet.load(), "setReceive()");
+    if (!servicecall::attached(handle, "setReceive()")) {
         return;
     }
-    zel_debug_log(2011, 2, "%s, value = %d, result = %d\n", "app_net_send2car_switch_set()", value, result);
-    app_net_send2car_switch_set(handle, value, &result);
-    zel_debug_log(2011, 4, "%s, value = %d, result = %d\n", "app_net_send2car_switch_set()", value, result);
+    servicecall::traced(
+        {2011, "app_net_send2car_switch_set()", "%s, value = %d, result = %d\n"},
+        [&] { app_net_send2car_switch_set(handle, value, &result); }, value, result);
     if (result == 0) {
         emit receiveSuccess();
     }
@@ -189,16 +167,13 @@ void CSettingLib::setReceive(int value)
 void CSettingLib::setTboxSMSPasswd(QString passwd)
 {
     // The password itself never reaches a trace.
-    app_net_handle_t handle = m_AppNet.load();
-    zel_debug_log(2011, 8, "%s, m_AppNet = %p\n", "setTboxSMSPasswd()", static_cast<void*>(handle));
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppNet = %d\n", "setTboxSMSPasswd()", 0);
+    app_net_handle_t handle = tracedHandle(m_AppNet.load(), "setTboxSMSPasswd()");
+    if (!servicecall::attached(handle, "setTboxSMSPasswd()")) {
         return;
     }
     const QByteArray utf8 = passwd.toUtf8();
-    zel_debug_log(2011, 2, "%s\n", "app_net_security_password_check()");
-    app_net_security_password_check(handle, utf8.constData());
-    zel_debug_log(2011, 4, "%s\n", "app_net_security_password_check()");
+    servicecall::traced({2011, "app_net_security_password_check()", "%s\n"},
+                        [&] { app_net_security_password_check(handle, utf8.constData()); });
 }
 
 int CSettingLib::getSms()

@@ -109,8 +109,7 @@ int CSettingCtrl::getDisConnUsageSwitch()
 void CSettingCtrl::setDisConnUsageSwitch(int disConnUsageSwitch)
 {
     zel_debug_log(2011, 8, "%s,disConnUsageSwitch = %d\n", "setDisConnUsageSwitch()", disConnUsageSwitch);
-    settingstore::writeInt(m_confInst, settingstore::kNetFile, kDisconnectSection, "status",
-                           disConnUsageSwitch);
+    storeSetting(settingstore::kNetFile, kDisconnectSection, "status", disConnUsageSwitch);
     m_disconnUsageSwitch = disConnUsageSwitch;
     emit disconnUsageSwitchChanged();
 }
@@ -149,16 +148,16 @@ int CSettingCtrl::getotalUsageDate()
 
 void CSettingCtrl::getDisConnSwitch()
 {
-    m_disconnUsageSwitch = settingstore::readInt(m_confInst, settingstore::kNetFile, kDisconnectSection,
-                                                 "status", m_disconnUsageSwitch);
+    m_disconnUsageSwitch =
+        readSetting(settingstore::kNetFile, kDisconnectSection, "status", m_disconnUsageSwitch);
     zel_debug_log(2011, 8, "%s, m_disconnUsageSwitch = %d\n", "getDisConnSwitch()", m_disconnUsageSwitch);
     emit disconnUsageSwitchChanged();
 }
 
 void CSettingCtrl::getMobileSwitch()
 {
-    m_mobileDataSwitch = settingstore::readInt(m_confInst, settingstore::kNetFile, kMobileSection,
-                                               "mobileDatastatus", m_mobileDataSwitch);
+    m_mobileDataSwitch =
+        readSetting(settingstore::kNetFile, kMobileSection, "mobileDatastatus", m_mobileDataSwitch);
     zel_debug_log(2011, 8, "%s, m_mobileDataSwitch = %d\n", "getMobileSwitch()", m_mobileDataSwitch);
     emit mobileDataSwitchChanged();
 }

@@ -98,8 +98,7 @@ int CSettingCtrl::getAssistance()
 void CSettingCtrl::setAssistance(int iAssistance)
 {
     zel_debug_log(2011, 8, "%s, iAssistance = %d\n", "setAssistance()", iAssistance);
-    settingstore::writeInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup, "m_assistance",
-                           iAssistance);
+    storeSetting("m_assistance", iAssistance);
     m_assistance = iAssistance;
     emit assistanceChanged();
 }

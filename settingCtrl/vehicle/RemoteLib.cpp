@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "../CommonCall.h"
 #include "../HandOff.h"
 #include "../SettingCallbacks.h"
 #include "../SettingLib.h"
@@ -22,26 +23,18 @@ void CSettingLib::getRemote()
     app_comm_remote_setting_sts_info_t record;
     std::memset(&record, 0, sizeof(record));
     app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
-        zel_debug_log(2011, 2, "%s\n", "getRemote()");
-        app_common_get_remote_setting_sts(handle, &record);
-        zel_debug_log(2011, 4, "%s\n", "getRemote()");
-    } else {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getRemote()", 0);
+    if (servicecall::attached(handle, "getRemote()")) {
+        servicecall::traced({2011, "getRemote()", "%s\n"},
+                            [&] { app_common_get_remote_setting_sts(handle, &record); });
     }
     emit remoteFromGetChanged(record);
 }
 
 void CSettingLib::setRemote(int iRemoteM, int iRemoteS)
 {
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "setRemote()", 0);
-        return;
-    }
-    zel_debug_log(2011, 2, "%s, iRemoteM = %d, iRemoteS = %d\n", "setRemote()", iRemoteM, iRemoteS);
-    app_common_set_remote_setting(handle, iRemoteM, iRemoteS);
-    zel_debug_log(2011, 4, "%s, iRemoteM = %d, iRemoteS = %d\n", "setRemote()", iRemoteM, iRemoteS);
+    servicecall::send(m_AppCommon.load(), "setRemote()",
+                      {2011, "setRemote()", "%s, iRemoteM = %d, iRemoteS = %d\n"},
+                      app_common_set_remote_setting, iRemoteM, iRemoteS);
 }
 
 // Service thread.

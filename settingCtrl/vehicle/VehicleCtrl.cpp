@@ -232,8 +232,7 @@ int CSettingCtrl::getWirelessCharg()
 void CSettingCtrl::setWirelessCharg(int iWirelessChargSwitch)
 {
     zel_debug_log(2011, 8, "%s, iWirelessChargSwitch = %d\n", "setWirelessCharg()", iWirelessChargSwitch);
-    settingstore::writeInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup,
-                           "m_wirelessChargSwitch", iWirelessChargSwitch);
+    storeSetting("m_wirelessChargSwitch", iWirelessChargSwitch);
     m_wirelessChargSwitch = iWirelessChargSwitch;
     m_settingLib->setWirelessCharg(iWirelessChargSwitch);
 }
@@ -249,8 +248,7 @@ void CSettingCtrl::setWirelessChargFlag(int iWirelessChargSwitchFlag)
 {
     zel_debug_log(2011, 8, "%s, iWirelessChargSwitchFlag = %d\n", "setWirelessChargFlag()",
                   iWirelessChargSwitchFlag);
-    settingstore::writeInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup,
-                           "m_wirelessChargSwitch", iWirelessChargSwitchFlag);
+    storeSetting("m_wirelessChargSwitch", iWirelessChargSwitchFlag);
     m_wirelessChargSwitch = iWirelessChargSwitchFlag;
 }
 
@@ -261,8 +259,7 @@ void CSettingCtrl::wirelessChargEvent(int wlcSts)
     if (wlcSts != 0 && wlcSts != 1) {
         return;
     }
-    settingstore::writeInt(m_confInst, settingstore::kSettingFile, settingstore::kSetup,
-                           "m_wirelessChargSwitch", wlcSts);
+    storeSetting("m_wirelessChargSwitch", wlcSts);
     m_wirelessChargSwitch = wlcSts;
     emit wirelessChargChanged();
     setClampStatus(2, 0);

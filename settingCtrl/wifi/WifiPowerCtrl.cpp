@@ -37,7 +37,7 @@ void CSettingCtrl::setwifiswitchflag(bool iwifiswitchflag)
 {
     zel_debug_log(2005, 8, "%s, iwifiswitchflag = %d\n", "setwifiswitchflag()", iwifiswitchflag);
     m_wifiswitchflag = iwifiswitchflag;
-    writeInt(m_confInst, kSettingFile, kSetup, "m_wifiswitchflag", iwifiswitchflag ? 1 : 0);
+    storeSetting("m_wifiswitchflag", iwifiswitchflag ? 1 : 0);
     emit WifiswitchflagChanged();
 }
 
@@ -71,7 +71,7 @@ void CSettingCtrl::battOnRecoveryWifi()
     zel_debug_log(2011, 8, "%s,m_wifiConfig = %d,m_wifiAPConfig = %d,m_pSleepFlag = %d\n",
                   "battOnRecoveryWifi()", m_wifiConfig, m_wifiAPConfig, m_pSleepFlag);
     m_settingLib->battOnRecoveryWifi(m_wifiConfig, m_wifiAPConfig, m_pSleepFlag);
-    writeInt(m_confInst, kSettingFile, kSetup, "m_pSleepFlag", 0);
+    storeSetting("m_pSleepFlag", 0);
     m_pSleepFlag = 0;
 }
 
