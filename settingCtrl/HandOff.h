@@ -8,7 +8,9 @@
 // made under the hand-off lock below, and the controller takes the same lock
 // before it reads the arguments of a queued call (CSettingCtrl::event()):
 // the order the event queue gives is one the tool sees as well, with no
-// suppression of its own.
+// suppression of its own. The worker takes it likewise
+// (CSettingWifiCtrl::event()) for what the connections to it hold, which the
+// GUI thread makes under the lock.
 //
 // Nothing that waits for another thread runs under the lock: only the emit
 // of a signal whose connections are queued.

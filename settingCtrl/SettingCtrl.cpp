@@ -160,7 +160,12 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
     g_workerThread = m_wifiThread;
     qAddPostRoutine(stopWorkerThreads);
     ends.worker = m_wifiWorker;
-    settingconnections::connectPhase(ends, settingconnections::Phase::Worker);
+    {
+        // The worker's thread reads what these connections hold when it runs
+        // a queued call; it takes the hand-off lock first (HandOff.h).
+        std::lock_guard<std::recursive_mutex> lock(handoff::lock());
+        settingconnections::connectPhase(ends, settingconnections::Phase::Worker);
+    }
 }
 
 bool CSettingCtrl::event(QEvent* e)

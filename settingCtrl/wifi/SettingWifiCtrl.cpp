@@ -4,6 +4,7 @@
 #include "SettingWifiCtrl.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <cstdlib>
 
 #include "../HandOff.h"
@@ -32,6 +33,14 @@ CSettingWifiCtrl::~CSettingWifiCtrl()
     } else {
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_wifiAPListData = %d\n", where, 0);
     }
+}
+
+bool CSettingWifiCtrl::event(QEvent* e)
+{
+    if (e->type() == QEvent::MetaCall) {
+        handoff::received();
+    }
+    return QObject::event(e);
 }
 
 void CSettingWifiCtrl::slot_setWifiSwitchState(int iWifiSwitchState)

@@ -17,6 +17,11 @@ public:
     CSettingWifiCtrl();
     ~CSettingWifiCtrl() override;
 
+protected:
+    // Queued calls from the GUI thread: what their connections hold is read
+    // after the hand-off lock (HandOff.h).
+    bool event(QEvent* e) override;
+
 signals:
     void wifiSwitchChanged(int iWifiSwitch);
     void apSwitchChanged(int iapSwitch);

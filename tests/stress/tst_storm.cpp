@@ -343,5 +343,17 @@ void TestStorm::storm()
     qInfo("storm: %s", qPrintable(memoryReport()));
 }
 
-QTEST_GUILESS_MAIN(TestStorm)
+int main(int argc, char** argv)
+{
+    // A soak run lasts longer than QtTest's default limit for one test
+    // function (300 s): the limit follows the storm's length.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        const qint64 seconds = envInt("STORM_SECONDS", 10);
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((seconds + 300) * 1000));
+    }
+    QCoreApplication app(argc, argv);
+    TestStorm test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_storm.moc"
