@@ -81,6 +81,9 @@ const QVector<Spec>& specs()
         flag({QStringLiteral("strict")}, &Options::strict, kConsole | kAttachConsole,
              "a script is a test: the first answer that is an error (a failed expect or wait, a wrong "
              "command) ends the console with exit code 1"),
+        value({QStringLiteral("record")}, "FILE", &Options::record, kConsole,
+              "write the session to FILE as a console script that replays it with --strict: each "
+              "operation, then waits and expects for the signals, calls and stored values it produced"),
         flag({QStringLiteral("manual")}, &Options::manual, kWindow,
              "the services answer only what the vehicle panel sends (automatic by default in the window)"),
         list({QStringLiteral("late")}, "PROCESS", &Options::late, kWindow,

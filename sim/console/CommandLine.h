@@ -26,6 +26,7 @@ struct Options
     bool fresh = false;    // --fresh (window)
     bool strict = false;   // --strict (console): exit 1 at the first error answer
     QString confDir;
+    QString record; // --record FILE (console)
     QString plugin;
     QString page;
     QString screenshot;

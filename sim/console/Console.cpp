@@ -141,8 +141,10 @@ Console::Console(ConsoleApp* app, const Options& options) : m_app(app), m_option
     add("describe", "", &Console::opDescribe);
     add("wait", "signal property service call args value timeout", &Console::opWait);
     add("expect", "property value signals service calls all file section key", &Console::opExpect);
-    add("script", "strict", &Console::opScript);
+    add("script", "strict pace", &Console::opScript);
     m_strict = m_options.strict;
+    if (!m_options.recordPath.isEmpty())
+        m_recordError = m_session.open(m_options.recordPath, &m_recorder);
     // The services' operations, shared with the control channel.
     m_serviceHost.settle = [this](int ms) {
         QString error;
@@ -178,6 +180,7 @@ QByteArray Console::handleLine(const QByteArray& line)
     if (!simsvc::protocol::parseRequest(line, &request, &answer))
         return serialize(answer);
     answer = execute(request);
+    m_session.after(request, answer);
     if (request.contains(QStringLiteral("id")))
         answer.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));
     return serialize(answer);
@@ -194,6 +197,16 @@ QJsonObject Console::execute(const QJsonObject& request)
             continue;
         if (!simsvc::protocol::checkFields(request, op, entry.fields, &error))
             return fail(error);
+        if (request.contains(QStringLiteral("at"))) {
+            qint64 at = 0;
+            if (!jsonToInteger(request.value(QStringLiteral("at")), &at) || at < 0)
+                return fail(
+                    QStringLiteral("field \"at\" must be a non-negative integer (milliseconds), got %1")
+                        .arg(jsonKind(request.value(QStringLiteral("at")))));
+            // Keeping the pace: a recorded line runs no earlier than it ran.
+            while (m_pace && m_paceClock.elapsed() < at)
+                runEventLoop(int(qMin<qint64>(at - m_paceClock.elapsed(), 50)));
+        }
         return entry.run(request);
     }
     QStringList known;
@@ -694,7 +707,8 @@ bool formFields(const QJsonObject& r, const QString& op, const QString& form, co
                 QString* error)
 {
     for (auto it = r.begin(); it != r.end(); ++it) {
-        if (it.key() == QLatin1String("op") || it.key() == QLatin1String("id") || allowed.contains(it.key()))
+        if (it.key() == QLatin1String("op") || it.key() == QLatin1String("id") ||
+            it.key() == QLatin1String("at") || allowed.contains(it.key()))
             continue;
         *error = QStringLiteral("field \"%1\" does not go with \"%2\" (%3 with \"%2\" takes: %4)")
                      .arg(it.key(), form, op, allowed.join(QStringLiteral(", ")));
@@ -919,13 +933,19 @@ QJsonObject Console::opExpect(const QJsonObject& r)
 QJsonObject Console::opScript(const QJsonObject& r)
 {
     QString error;
-    bool strict = false, present = false;
-    if (!optBool(r, QStringLiteral("strict"), &strict, &present, &error))
+    bool strict = false, pace = false, present = false;
+    if (!optBool(r, QStringLiteral("strict"), &strict, &present, &error) ||
+        !optBool(r, QStringLiteral("pace"), &pace, &present, &error))
         return fail(error);
     if (strict)
         m_strict = true;
+    if (pace) {
+        m_pace = true;
+        m_paceClock.start();
+    }
     QJsonObject answer = ok();
     answer.insert(QStringLiteral("strict"), m_strict);
+    answer.insert(QStringLiteral("pace"), m_pace);
     return answer;
 }
 

@@ -10,7 +10,10 @@
 #include <QString>
 #include <functional>
 
+#include <QElapsedTimer>
+
 #include "console/PluginLoader.h"
+#include "console/SessionRecorder.h"
 #include "console/SignalRecorder.h"
 #include "simsvc/Protocol.h"
 
@@ -26,6 +29,7 @@ public:
         QString pluginPath; // empty: next to the executable, then the loader's path
         int settleTimeoutMs = 20000;
         bool strict = false; // --strict
+        QString recordPath;  // --record
     };
 
     Console(ConsoleApp* app, const Options& options);
@@ -41,6 +45,8 @@ public:
     // --strict, or a "script" header with "strict":true: the first error
     // answer ends the session.
     bool strict() const { return m_strict; }
+    // Why --record could not write its file (empty when it can).
+    QString recordError() const { return m_recordError; }
 
 private:
     struct Ready
@@ -102,6 +108,10 @@ private:
     bool m_quit = false;
     QList<OpEntry> m_ops;
     bool m_strict = false;
+    bool m_pace = false;       // a script header's "pace": lines run at their "at"
+    QElapsedTimer m_paceClock; // since the header
+    SessionRecorder m_session; // after m_recorder: gone before it
+    QString m_recordError;
     simsvc::protocol::Host m_serviceHost;
 };
 

@@ -90,7 +90,12 @@ int runHeadless(const cli::Options& options, int argc, char** argv)
         Console::Options consoleOptions;
         consoleOptions.pluginPath = options.plugin;
         consoleOptions.strict = options.strict;
+        consoleOptions.recordPath = options.record;
         Console console(&app, consoleOptions);
+        if (!console.recordError().isEmpty()) {
+            std::fprintf(stderr, "settings-sim: %s\n", console.recordError().toLocal8Bit().constData());
+            exitCode = 2;
+        }
 
         auto queue = std::make_shared<InputQueue>();
         bool busy = false;
@@ -139,8 +144,10 @@ int runHeadless(const cli::Options& options, int argc, char** argv)
             queue->push(std::move(item));
             QMetaObject::invokeMethod(&receiver, drain, Qt::QueuedConnection);
         });
-        reader.start();
-        exitCode = app.exec();
+        if (exitCode == 0) {
+            reader.start();
+            exitCode = app.exec();
+        }
         queue->close(); // a reader waiting for room goes on, and stops
         reader.stop();
         // Let the services finish what is queued before the process ends.

@@ -86,6 +86,8 @@ void SignalRecorder::record(int index, void** argv)
     }
     QJsonObject entry{{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("args"), args}};
     ++m_recorded;
+    if (m_tap)
+        m_tap(entry);
     if (m_sink) {
         m_sink(entry);
         return;
@@ -95,6 +97,12 @@ void SignalRecorder::record(int index, void** argv)
         m_entries.pop_front();
         ++m_dropped;
     }
+}
+
+void SignalRecorder::setTap(Sink tap)
+{
+    QMutexLocker lock(&m_mutex);
+    m_tap = std::move(tap);
 }
 
 void SignalRecorder::setSink(Sink sink)

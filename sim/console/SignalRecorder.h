@@ -45,6 +45,9 @@ public:
     // once, on the emitting thread, with the recorder's lock held.
     using Sink = std::function<void(const QJsonObject&)>;
     void setSink(Sink sink);
+    // A tap sees every recorded signal as well (same thread and lock as a
+    // sink); the buffer keeps them too.
+    void setTap(Sink tap);
 
     int qt_metacall(QMetaObject::Call call, int id, void** argv) override;
 
@@ -59,6 +62,7 @@ private:
     qint64 m_dropped = 0;
     quint64 m_recorded = 0;
     Sink m_sink;
+    Sink m_tap;
 };
 
 } // namespace console

@@ -176,6 +176,7 @@ private slots:
     void strictScripts();
     void realWaitAndExpect();
     void realNamedRecords();
+    void realRecordAndReplay();
     void docRecordTables();
     void docExamples_data();
     void docExamples();
@@ -672,6 +673,84 @@ void TestConsole::realNamedRecords()
         e.value(QStringLiteral("records")).toArray().at(0).toObject().value(QStringLiteral("size")).toInt(),
         28);
     QCOMPARE(c.finish(), 0);
+}
+
+// A session recorded with --record replays green with --strict on a fresh
+// configuration; with one answer changed the replay fails at the line that
+// sees the difference. Keys never reach the file.
+void TestConsole::realRecordAndReplay()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString record = dir.filePath(QStringLiteral("session.jsonl"));
+    {
+        ConsoleProcess c;
+        QVERIFY(c.start(false, {QStringLiteral("--auto"), QStringLiteral("--record"), record}));
+        for (const char* line : {
+                 R"({"op":"start"})",
+                 R"({"op":"signals"})",
+                 R"({"op":"set","name":"iBalance","value":3})",
+                 R"({"op":"wait","signal":"balanceChanged"})",
+                 R"({"op":"answer","service":"sound","fn":"app_sound_get_balance","value":7})",
+                 R"({"op":"get","name":"iBalance"})",
+                 R"({"op":"vehicle","action":"dimming","args":[9,4,7,7,7,7]})",
+                 R"({"op":"get","name":"iBrightness"})",
+                 R"({"op":"set","name":"iHourMode","value":0})",
+                 R"({"op":"vehicle","action":"netAccountPassword","args":["topsecret"]})",
+                 R"({"op":"get","name":"nothing"})",
+                 R"({"op":"calls","service":"sound"})",
+             })
+            c.sendLine(line);
+        QCOMPARE(c.finish(), 0);
+    }
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray script = f.readAll();
+    QVERIFY(script.startsWith("{\"op\":\"script\",\"strict\":true}\n{\"op\":\"mode\""));
+    QVERIFY(!script.contains(kSecret));
+    QVERIFY(script.contains(R"({"op":"expect","at":)"));
+    QVERIFY(script.contains(R"("property":"iBrightness","value":9})"));
+    QVERIFY(script.contains(
+        R"({"op":"wait","args":[4,3],"call":"app_sound_set_param_value","service":"sound"})"));
+    QVERIFY(script.contains(
+        R"({"op":"expect","file":"hmi_setting.conf","key":"m_hourMode","section":"setup","value":"0"})"));
+    QVERIFY(!script.contains("nothing"));         // a failed operation is not written
+    QVERIFY(!script.contains(R"("op":"calls")")); // nor reads of the views
+
+    auto replay = [](const QByteArray& text, QByteArray* err) {
+        ConsoleProcess r;
+        if (!r.start(false))
+            return -1;
+        r.process().write(text);
+        const int code = r.finish();
+        *err = r.err();
+        return code;
+    };
+    QByteArray err;
+    QCOMPARE(replay(script, &err), 0);
+    // The sound service's balance answer changed: the read after it fails, at
+    // its line (numbered from 1).
+    QList<QByteArray> lines = script.split('\n');
+    int answerLine = -1, readLine = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith("{\"op\":\"answer\"") && lines.at(i).contains("app_sound_get_balance"))
+            answerLine = i;
+        if (lines.at(i).contains(R"("property":"iBalance","value":7})"))
+            readLine = i;
+    }
+    QVERIFY(answerLine >= 0 && readLine > answerLine);
+    lines[answerLine].replace("\"value\":7", "\"value\":6");
+    QCOMPARE(replay(lines.join('\n'), &err), 1);
+    const QByteArray expected = "--strict: line " + QByteArray::number(readLine + 1) +
+                                " failed: expect: property \"iBalance\" is 6, not 7";
+    QVERIFY2(err.contains(expected), err.right(2000).constData());
+
+    // An unwritable record file is refused before anything runs.
+    ConsoleProcess bad;
+    QVERIFY(
+        bad.start(true, {QStringLiteral("--record"), dir.filePath(QStringLiteral("no/such/dir/x.jsonl"))}));
+    QCOMPARE(bad.finish(), 2);
+    QVERIFY(bad.err().contains("cannot write the record file"));
 }
 
 // The record tables of docs/console.md are the console's own.

@@ -340,7 +340,8 @@ bool checkFields(const QJsonObject& r, const QString& op, const QString& fields,
     const QStringList known = fields.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (auto it = r.begin(); it != r.end(); ++it) {
         const QString& key = it.key();
-        if (key == QLatin1String("op") || key == QLatin1String("id") || known.contains(key))
+        if (key == QLatin1String("op") || key == QLatin1String("id") || key == QLatin1String("at") ||
+            known.contains(key))
             continue;
         *error =
             known.isEmpty()

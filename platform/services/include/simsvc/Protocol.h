@@ -49,7 +49,8 @@ QJsonObject execute(const QJsonObject& request, const Host& host);
 // The fields an operation takes besides "op" and "id", space-separated.
 QString fieldsOf(const QString& op);
 // False, with an error naming it, when `r` has a field that is not "op",
-// "id" or one of `fields` (space-separated).
+// "id", "at" (a recorded script's time offset) or one of `fields`
+// (space-separated).
 bool checkFields(const QJsonObject& r, const QString& op, const QString& fields, QString* error);
 // One line of "help" per operation: {op, description}.
 QList<QPair<QString, QString>> help();
