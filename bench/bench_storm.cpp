@@ -25,7 +25,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -53,6 +52,7 @@
 #include "StormPayloads.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
+#include "window/Style.h"
 
 namespace {
 
@@ -139,9 +139,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     }
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    qputenv("QT_QUICK_CONTROLS_MATERIAL_VARIANT", "Dense");
-    qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Dark");
+    simwindow::applyStyle();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 
@@ -153,7 +151,7 @@ int main(int argc, char** argv)
     Source source;
     if (floor) {
         QQmlComponent component(view.engine());
-        component.setData("import QtQuick 2.15\nRectangle { width: 640; height: 900; color: \"#303030\" }\n",
+        component.setData("import QtQuick 2.15\nRectangle { width: 646; height: 542; color: \"#303030\" }\n",
                           QUrl());
         auto* root = qobject_cast<QQuickItem*>(component.create());
         if (!root) {
@@ -210,7 +208,9 @@ int main(int argc, char** argv)
         }
     }
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(640, 900);
+    // The size of the screen beside the list and the vehicle panel in the
+    // settings window as it opens (simwindow::windowSize()).
+    view.resize(646, 542);
     view.show();
 
     if (profile) {

@@ -118,7 +118,7 @@ rows = [
     ("warm start CreateAppControl -> ready", "start/warm", "floor/qqmlengine", 1.0),
     ("first frame, settings window (sound page), process start ->", "frame/settings", "floor/frame_rect", None),
     ("first frame, a user's screen file (settings-sim --screens)", "frame/screens", "floor/frame_rect", None),
-    ("  breakdown: Controls 2 Material window with one Label", "frame/style_only", "floor/frame_rect", None),
+    ("  breakdown: the window's style (Fusion), ApplicationWindow with one Label", "frame/style_only", "floor/frame_rect", None),
     ("filtered-out trace", "trace/filtered", "floor/empty_call", 3.0),
     ("Wi-Fi list rebuild, 500 networks", "wifi/rebuild500", "floor/model_fill500", 1.5),
 ]

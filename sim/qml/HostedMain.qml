@@ -2,7 +2,8 @@
 // (--screens, where our screens would be, with settingCtrl published as the
 // HMI host does), or none at all when the window is attached to the
 // services of another process (--attach). The vehicle panel and the event
-// view sit beside them as in the main window.
+// view sit beside them as in the main window, made after the first frame
+// (`panelsLoaded` says when they are there).
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -18,6 +19,11 @@ ApplicationWindow {
     font.pixelSize: 13
     title: hosting ? "settings-sim — " + screensName + " on the simulated head unit"
                    : "settings-sim — attached to " + attachPath
+
+    // Set by the first frame: what is not needed for it is made then.
+    property bool firstFrameShown: false
+    readonly property bool panelsLoaded: panelLoader.status === Loader.Ready && eventsLoader.status === Loader.Ready
+    onFrameSwapped: firstFrameShown = true
 
     header: ToolBar {
         RowLayout {
@@ -83,17 +89,24 @@ ApplicationWindow {
                 }
             }
 
-            VehiclePanelView {
-                objectName: "vehiclePanel"
+            Loader {
+                id: panelLoader
                 SplitView.preferredWidth: 470
                 SplitView.minimumWidth: 300
                 SplitView.fillWidth: !window.hosting
+                active: window.firstFrameShown
+                asynchronous: true
+                sourceComponent: VehiclePanelView { objectName: "vehiclePanel" }
             }
         }
 
-        EventView {
+        Loader {
+            id: eventsLoader
             SplitView.preferredHeight: 230
             SplitView.minimumHeight: 110
+            active: window.firstFrameShown
+            asynchronous: true
+            sourceComponent: EventView {}
         }
     }
 }

@@ -1,6 +1,8 @@
 // The simulator's window: the list of screens, the settings screen and the
 // vehicle panel side by side, the event view below them across the whole
-// width. Both dividers move; the panel follows the screen shown.
+// width. Both dividers move; the panel follows the screen shown. The first
+// frame shows the list and the screen; the vehicle panel and the event view
+// are made after it (`panelsLoaded` says when they are there).
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -15,6 +17,11 @@ ApplicationWindow {
     visible: true
     font.pixelSize: 13
     title: "settings-sim — settings screens on the simulated head unit"
+
+    // Set by the first frame: what is not needed for it is made then.
+    property bool firstFrameShown: false
+    readonly property bool panelsLoaded: panelLoader.status === Loader.Ready && eventsLoader.status === Loader.Ready
+    onFrameSwapped: firstFrameShown = true
 
     readonly property var pages: [
         ["sound", "Sound", "SoundPage.qml"], ["display", "Display", "DisplayPage.qml"],
@@ -89,17 +96,26 @@ ApplicationWindow {
                 source: window.pages[nav.currentIndex][2]
             }
 
-            VehiclePanelView {
-                objectName: "vehiclePanel"
+            Loader {
+                id: panelLoader
                 SplitView.preferredWidth: 470
                 SplitView.minimumWidth: 300
-                page: window.pages[nav.currentIndex][0]
+                active: window.firstFrameShown
+                asynchronous: true
+                sourceComponent: VehiclePanelView {
+                    objectName: "vehiclePanel"
+                    page: window.pages[nav.currentIndex][0]
+                }
             }
         }
 
-        EventView {
+        Loader {
+            id: eventsLoader
             SplitView.preferredHeight: 230
             SplitView.minimumHeight: 110
+            active: window.firstFrameShown
+            asynchronous: true
+            sourceComponent: EventView {}
         }
     }
 }

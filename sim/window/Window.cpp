@@ -9,13 +9,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QPixmap>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlError>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QScreen>
@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "console/ChannelClient.h"
@@ -112,6 +113,33 @@ private:
     QStringList m_errors;
 };
 
+// Calls `then` once when the window's `loaded` property turns true.
+class PanelsWaiter : public QObject
+{
+    Q_OBJECT
+
+public:
+    PanelsWaiter(QObject* window, const QMetaProperty& loaded, std::function<void()> then)
+        : QObject(window), m_window(window), m_loaded(loaded), m_then(std::move(then))
+    {
+    }
+
+public slots:
+    void check()
+    {
+        if (!m_then || !m_loaded.read(m_window).toBool())
+            return;
+        auto then = std::move(m_then);
+        m_then = nullptr;
+        then();
+    }
+
+private:
+    QObject* m_window;
+    QMetaProperty m_loaded;
+    std::function<void()> m_then;
+};
+
 // Shows the window until it is closed, or, with --screenshot, until the
 // picture is saved. The exit code.
 int run(QGuiApplication* app, QQmlApplicationEngine* engine, const cli::Options& options,
@@ -121,16 +149,29 @@ int run(QGuiApplication* app, QQmlApplicationEngine* engine, const cli::Options&
     if (!options.screenshot.isEmpty()) {
         auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         const QString file = options.screenshot;
-        // Long enough for the start-up answers and the first frames.
-        QTimer::singleShot(1500, app, [app, window, file, &exitCode]() {
-            const QImage image = grab(window);
-            if (image.isNull() || !image.save(file, "PNG")) {
-                std::fprintf(stderr, "settings-sim: cannot save the screenshot (%s)\n",
-                             image.isNull() ? "nothing was drawn" : "writing failed");
-                exitCode = 1;
-            }
-            app->quit();
-        });
+        auto shoot = [app, window, file, &exitCode]() {
+            // Long enough for the start-up answers and the first frames.
+            QTimer::singleShot(1500, app, [app, window, file, &exitCode]() {
+                const QImage image = grab(window);
+                if (image.isNull() || !image.save(file, "PNG")) {
+                    std::fprintf(stderr, "settings-sim: cannot save the screenshot (%s)\n",
+                                 image.isNull() ? "nothing was drawn" : "writing failed");
+                    exitCode = 1;
+                }
+                app->quit();
+            });
+        };
+        // The vehicle panel and the event view are made after the first
+        // frame: the picture shows them.
+        const QMetaProperty loaded =
+            window->metaObject()->property(window->metaObject()->indexOfProperty("panelsLoaded"));
+        if (!loaded.isValid() || loaded.read(window).toBool()) {
+            shoot();
+        } else {
+            auto* waiter = new PanelsWaiter(window, loaded, shoot);
+            QObject::connect(window, loaded.notifySignal(), waiter,
+                             waiter->metaObject()->method(waiter->metaObject()->indexOfSlot("check()")));
+        }
     }
     const int rc = app->exec();
     if (exitCode == 0)
@@ -249,13 +290,6 @@ QImage grab(QQuickWindow* window)
     if (image.isNull())
         image = window->grabWindow();
     return image;
-}
-
-void applyStyle()
-{
-    // Not Material: its switch knobs and button backgrounds are drawn by a
-    // shader effect, which the software renderer leaves out.
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
 }
 
 int runWindow(const cli::Options& options, int argc, char** argv)

@@ -8,6 +8,8 @@ struct Options;
 #include <QImage>
 #include <QStringList>
 
+#include "window/Style.h"
+
 class QQuickWindow;
 
 namespace simwindow {
@@ -20,12 +22,6 @@ int runWindow(const cli::Options& options, int argc, char** argv);
 // True when a window can be shown: a display, a Wayland display or a
 // platform named by QT_QPA_PLATFORM (offscreen, for example).
 bool haveDisplay();
-
-// The controls' style of the window and of its tests: Fusion, which draws
-// every control (switch knobs, button backgrounds) with plain rectangles and
-// gradients, so the software renderer shows the same as OpenGL. Call before
-// the first QML engine is made.
-void applyStyle();
 
 // The options of the "Fresh car" restart: those given (without the program),
 // less --conf-dir and --screenshot with their values, plus --fresh.

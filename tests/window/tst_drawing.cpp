@@ -117,8 +117,11 @@ private slots:
         m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // The vehicle panel and the event view come after the first frame.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->property("panelsLoaded").toBool(), 20000);
+        QVERIFY(find("vehiclePanel"));
         QCOMPARE(m_window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
-        QCOMPARE(m_window->size(), QSize(1280, 800));
+        QCOMPARE(m_window->size(), simwindow::windowSize());
     }
 
     void cleanupTestCase()
