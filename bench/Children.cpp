@@ -142,12 +142,14 @@ double runChild(const QString& mode, QString* error)
     return ns;
 }
 
-double firstFrame(const QString& program, const QStringList& args, QString* error)
+double firstFrame(const QString& program, const QStringList& args, QString* error, const char* after)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("qt.scenegraph.time.renderloop=true\nsettings.window.info=true"));
+    bool seen = after == nullptr;
     QProcess p;
     p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
@@ -165,7 +167,10 @@ double firstFrame(const QString& program, const QStringList& args, QString* erro
             continue;
         }
         while (p.canReadLine()) {
-            if (p.readLine().contains("Frame rendered")) {
+            const QByteArray line = p.readLine();
+            if (!seen) {
+                seen = line.contains(after);
+            } else if (line.contains("Frame rendered")) {
                 ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
                 break;
             }
@@ -179,7 +184,10 @@ double firstFrame(const QString& program, const QStringList& args, QString* erro
     return ns;
 }
 
-double firstFrameSettings(QString* error)
+namespace {
+
+// settings-sim with `args`, in a fresh copy of the configuration directory.
+double firstFrameSim(QStringList args, QString* error, const char* after)
 {
     const QString sim = QCoreApplication::applicationDirPath() + QStringLiteral("/settings-sim");
     QTemporaryDir conf;
@@ -192,27 +200,26 @@ double firstFrameSettings(QString* error)
     for (const QString& name : from.entryList(QDir::Files)) {
         QFile::copy(from.filePath(name), conf.filePath(name));
     }
-    return firstFrame(
-        sim, {QStringLiteral("--conf-dir"), conf.path(), QStringLiteral("--page"), QStringLiteral("sound")},
-        error);
+    args << QStringLiteral("--conf-dir") << conf.path();
+    return firstFrame(sim, args, error, after);
+}
+
+} // namespace
+
+double completeFrameSettings(QString* error)
+{
+    return firstFrameSim({QStringLiteral("--page"), QStringLiteral("sound")}, error,
+                         "vehicle panel and event view loaded");
+}
+
+double firstFrameSettings(QString* error)
+{
+    return firstFrameSim({QStringLiteral("--page"), QStringLiteral("sound")}, error, nullptr);
 }
 
 double firstFrameScreens(QString* error)
 {
-    const QString sim = QCoreApplication::applicationDirPath() + QStringLiteral("/settings-sim");
-    QTemporaryDir conf;
-    if (!QFile::exists(sim) || !conf.isValid()) {
-        *error = QStringLiteral("settings-sim is not built");
-        return -1;
-    }
-    const QDir from(configDirectory());
-    for (const QString& name : from.entryList(QDir::Files)) {
-        QFile::copy(from.filePath(name), conf.filePath(name));
-    }
-    return firstFrame(sim,
-                      {QStringLiteral("--conf-dir"), conf.path(), QStringLiteral("--screens"),
-                       QStringLiteral(BENCH_SCREEN_QML)},
-                      error);
+    return firstFrameSim({QStringLiteral("--screens"), QStringLiteral(BENCH_SCREEN_QML)}, error, nullptr);
 }
 
 double firstFrameFloor(QString* error)

@@ -28,13 +28,18 @@ bool consoleRss(long* beforeKiB, long* afterKiB, QString* error);
 // Time to the first frame: starts `program` with `args` on the offscreen
 // platform with the software scene graph and the render loop's frame log on,
 // and returns the nanoseconds from just before the start to the first frame
-// the render loop reports on standard error (negative on error). The child is
-// ended then.
-double firstFrame(const QString& program, const QStringList& args, QString* error);
+// the render loop reports on standard error (negative on error); with `after`,
+// to the first frame reported after a line containing it. The child is ended
+// then.
+double firstFrame(const QString& program, const QStringList& args, QString* error,
+                  const char* after = nullptr);
 // The settings window on its sound page (settings-sim, in a fresh copy of the
 // configuration directory), and the floor: a QQuickView with one Rectangle.
 double firstFrameSettings(QString* error);
 double firstFrameFloor(QString* error);
+// The whole settings window: the first frame after its vehicle panel and
+// event view (made after the first frame) were loaded.
+double completeFrameSettings(QString* error);
 // A user's screen file (bench/screen/Main.qml) in settings-sim --screens.
 double firstFrameScreens(QString* error);
 // For the breakdown: the window's style with an ApplicationWindow and a Label.

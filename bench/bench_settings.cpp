@@ -146,6 +146,9 @@ void registerAll()
     manual(RegisterBenchmark("frame/settings",
                              [frame](benchmark::State& s) { frame(s, bench::firstFrameSettings); }),
            9);
+    manual(RegisterBenchmark("frame/settings_complete",
+                             [frame](benchmark::State& s) { frame(s, bench::completeFrameSettings); }),
+           9);
     manual(RegisterBenchmark("floor/frame_rect",
                              [frame](benchmark::State& s) { frame(s, bench::firstFrameFloor); }),
            9);

@@ -117,6 +117,7 @@ rows = [
     ("write-through setter, value already stored", "setter/unchanged", "floor/durable_write", 0.05),
     ("warm start CreateAppControl -> ready", "start/warm", "floor/qqmlengine", 1.0),
     ("first frame, settings window (sound page), process start ->", "frame/settings", "floor/frame_rect", None),
+    ("  the whole settings window (vehicle panel and event view drawn too)", "frame/settings_complete", "floor/frame_rect", None),
     ("first frame, a user's screen file (settings-sim --screens)", "frame/screens", "floor/frame_rect", None),
     ("  breakdown: the window's style (Fusion), ApplicationWindow with one Label", "frame/style_only", "floor/frame_rect", None),
     ("filtered-out trace", "trace/filtered", "floor/empty_call", 3.0),

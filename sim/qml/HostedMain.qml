@@ -4,6 +4,7 @@
 // services of another process (--attach). The vehicle panel and the event
 // view sit beside them as in the main window, made after the first frame
 // (`panelsLoaded` says when they are there).
+import QtQml 2.15
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -24,6 +25,10 @@ ApplicationWindow {
     property bool firstFrameShown: false
     readonly property bool panelsLoaded: panelLoader.status === Loader.Ready && eventsLoader.status === Loader.Ready
     onFrameSwapped: firstFrameShown = true
+    // QT_LOGGING_RULES=settings.window.info=true says when they are there
+    // (the benchmarks time the whole window by it).
+    LoggingCategory { id: windowLog; name: "settings.window"; defaultLogLevel: LoggingCategory.Warning }
+    onPanelsLoadedChanged: if (panelsLoaded) console.info(windowLog, "vehicle panel and event view loaded")
 
     header: ToolBar {
         RowLayout {

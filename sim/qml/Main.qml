@@ -3,6 +3,7 @@
 // width. Both dividers move; the panel follows the screen shown. The first
 // frame shows the list and the screen; the vehicle panel and the event view
 // are made after it (`panelsLoaded` says when they are there).
+import QtQml 2.15
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -22,6 +23,10 @@ ApplicationWindow {
     property bool firstFrameShown: false
     readonly property bool panelsLoaded: panelLoader.status === Loader.Ready && eventsLoader.status === Loader.Ready
     onFrameSwapped: firstFrameShown = true
+    // QT_LOGGING_RULES=settings.window.info=true says when they are there
+    // (the benchmarks time the whole window by it).
+    LoggingCategory { id: windowLog; name: "settings.window"; defaultLogLevel: LoggingCategory.Warning }
+    onPanelsLoadedChanged: if (panelsLoaded) console.info(windowLog, "vehicle panel and event view loaded")
 
     readonly property var pages: [
         ["sound", "Sound", "SoundPage.qml"], ["display", "Display", "DisplayPage.qml"],
