@@ -23,7 +23,9 @@ ApplicationWindow {
 
     // Set by the first frame: what is not needed for it is made then.
     property bool firstFrameShown: false
-    readonly property bool panelsLoaded: panelLoader.status === Loader.Ready && eventsLoader.status === Loader.Ready
+    // Loaded, or failed with its errors on standard error: --screenshot waits for it.
+    readonly property bool panelsLoaded: settled(panelLoader) && settled(eventsLoader)
+    function settled(loader) { return loader.status === Loader.Ready || loader.status === Loader.Error }
     onFrameSwapped: firstFrameShown = true
     // QT_LOGGING_RULES=settings.window.info=true says when they are there
     // (the benchmarks time the whole window by it).
