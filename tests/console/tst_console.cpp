@@ -249,6 +249,11 @@ void TestConsole::errors_data()
     QTest::newRow("answer record not hex") << QByteArray("{\"op\":\"answer\",\"service\":\"common\",\"fn\":"
                                                          "\"app_common_get_lock_setting\",\"value\":\"zz\"}")
                                            << "hex";
+    // A list that would be read past its end.
+    QTest::newRow("answer count above records")
+        << QByteArray("{\"op\":\"answer\",\"service\":\"wifi\",\"fn\":\"zel_wpa_get_wifi_list\","
+                      "\"value\":{\"count\":2,\"records\":[\"00\"]}}")
+        << "count: 2 is more than the 1 records given";
     QTest::newRow("inject unknown event")
         << QByteArray("{\"op\":\"inject\",\"service\":\"wifi\",\"event\":\"boom\"}") << "unknown event";
     QTest::newRow("inject event wrong type")
