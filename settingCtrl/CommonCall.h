@@ -7,6 +7,7 @@
 #include "hmi/HmiLog.h"
 #include "services/app_common.h"
 #include "services/app_net.h"
+#include "services/zel_net.h"
 
 namespace servicecall {
 
@@ -48,6 +49,11 @@ inline bool attached(app_common_handle_t handle, const char* where)
 inline bool attached(app_net_handle_t handle, const char* where)
 {
     return attached(handle, where, "m_AppNet");
+}
+
+inline bool attached(wifi_net_t handle, const char* where)
+{
+    return attached(handle, where, "wifi_net_t");
 }
 
 // `fn(handle, args...)` when there is a handle, between the traces of `args`;

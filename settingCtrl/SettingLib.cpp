@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <pthread.h>
 
+#include "CommonCall.h"
 #include "SettingCallbacks.h"
 #include "hmi/HmiLog.h"
 
@@ -90,8 +91,7 @@ void CSettingLib::registerCommonCallBack()
     app_common_handle_t handle = nullptr;
     app_common_attach(&handle);
     m_AppCommon.store(handle);
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "registerCommonCallBack()", 0);
+    if (!servicecall::attached(handle, "registerCommonCallBack()")) {
         return;
     }
 
@@ -172,21 +172,17 @@ void CSettingLib::registerWifiCallBack()
 
 void CSettingLib::registerWifiCallBackRun()
 {
-    zel_debug_log(2011, 2, "%s\n", "zel_net_new()");
     wifi_net_t handle = nullptr;
-    zel_net_new(&handle);
-    zel_debug_log(2011, 4, "%s\n", "zel_net_new()");
+    servicecall::traced({2011, "zel_net_new()", "%s\n"}, [&] { zel_net_new(&handle); });
     m_wifiNet.store(handle);
 
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, wifi_net_t = %d\n", "zel_net_new()", 0);
-    } else {
-        zel_debug_log(2011, 2, "%s\n", "zel_net_register_callback()");
-        zel_net_register_callback(handle, settingWifiCallBack, settingApListcallback);
-        zel_debug_log(2011, 4, "%s\n", "zel_net_register_callback()");
-        zel_debug_log(2011, 2, "%s,WIFI_STORE_SWITCH_ENABLE = %d\n", "zel_wpa_set_wifi_switch_store()", 0);
-        zel_wpa_set_wifi_switch_store(handle, 0);
-        zel_debug_log(2011, 4, "%s,WIFI_STORE_SWITCH_ENABLE = %d\n", "zel_wpa_set_wifi_switch_store()", 0);
+    if (servicecall::attached(handle, "zel_net_new()")) {
+        servicecall::traced({2011, "zel_net_register_callback()", "%s\n"}, [&] {
+            zel_net_register_callback(handle, settingWifiCallBack, settingApListcallback);
+        });
+        servicecall::send(handle, nullptr,
+                          {2011, "zel_wpa_set_wifi_switch_store()", "%s,WIFI_STORE_SWITCH_ENABLE = %d\n"},
+                          zel_wpa_set_wifi_switch_store, 0);
     }
 
     int pending = 1;
@@ -197,17 +193,14 @@ void CSettingLib::registerWifiCallBackRun()
 
 void CSettingLib::registerAppnetCallBack()
 {
-    zel_debug_log(2011, 2, "%s\n", "registerAppnetCallBack()");
     app_net_handle_t handle = nullptr;
-    app_net_attach(&handle);
-    zel_debug_log(2011, 4, "%s\n", "registerAppnetCallBack()");
+    servicecall::traced({2011, "registerAppnetCallBack()", "%s\n"}, [&] { app_net_attach(&handle); });
     // Every attach stores what it got: a null handle makes the telematics
     // requests write their error line instead of using an older handle.
     m_AppNet.store(handle);
     if (handle) {
-        zel_debug_log(2011, 2, "%s\n", "app_net_register_callback()");
-        app_net_register_callback(handle, settingAppnetCallBack);
-        zel_debug_log(2011, 4, "%s\n", "app_net_register_callback()");
+        servicecall::traced({2011, "app_net_register_callback()", "%s\n"},
+                            [&] { app_net_register_callback(handle, settingAppnetCallBack); });
         // The kept start-up thresholds go out from the GUI thread, in order
         // with the thresholds QML sets (which drop them).
         if (QThread::currentThread() == thread()) {
@@ -243,8 +236,7 @@ void CSettingLib::recoveryWifi()
     int hotspot = 1;
     savedWifiPair(&station, &hotspot);
     zel_debug_log(2011, 8, "%s,m_wifiConfig = %d, m_wifiAPConfig = %d\n", "recoveryWifi()", station, hotspot);
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, wifi_net_t = %d\n", "recoveryWifi()", 0);
+    if (!servicecall::attached(handle, "recoveryWifi()")) {
         return;
     }
     totalOnOff(handle, station, hotspot);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../CommonCall.h"
 #include "../HandOff.h"
 #include "../ServiceBounds.h"
 #include "../SettingCallbacks.h"
@@ -31,9 +32,15 @@ int authTypeCode(const QString& authType)
     return 0;
 }
 
-void nullHandle(const char* where)
+// The network manager's station and hotspot switches, traced under `name`;
+// the out variables keep their presets when it answers nothing.
+void queryOnOff(wifi_net_t handle, int& switchValue, int& apswitchValue,
+                const char* name = "zel_net_get_total_on_off_state()")
 {
-    app_errorlog_output("HMI", "LOG_ERR", "%s, wifi_net_t = %d\n", where, 0);
+    servicecall::traced(
+        {2011, name, "%s,switchValue = %d,apswitchValue = %d\n"},
+        [&] { zel_net_get_total_on_off_state(handle, &switchValue, &apswitchValue); }, switchValue,
+        apswitchValue);
 }
 
 // Network manager state code -> Wi-Fi event id of the controller; -1 for none.
@@ -120,11 +127,7 @@ int CSettingLib::readCombinedStatus(wifi_net_t handle)
 {
     int switchValue = 1;
     int apswitchValue = 1;
-    zel_debug_log(2011, 2, "%s,switchValue = %d,apswitchValue = %d\n", "zel_net_get_total_on_off_state()",
-                  switchValue, apswitchValue);
-    zel_net_get_total_on_off_state(handle, &switchValue, &apswitchValue);
-    zel_debug_log(2011, 4, "%s,switchValue = %d,apswitchValue = %d\n", "zel_net_get_total_on_off_state()",
-                  switchValue, apswitchValue);
+    queryOnOff(handle, switchValue, apswitchValue);
     if (switchValue == 0 && apswitchValue == 1) {
         return 1;
     }
@@ -136,9 +139,8 @@ int CSettingLib::readCombinedStatus(wifi_net_t handle)
 
 void CSettingLib::totalOnOff(wifi_net_t handle, int switchValue, int apswitchValue)
 {
-    zel_debug_log(2011, 2, "%s\n", "zel_net_total_on_off()");
-    zel_net_total_on_off(handle, switchValue, apswitchValue);
-    zel_debug_log(2011, 4, "%s\n", "zel_net_total_on_off()");
+    servicecall::traced({2011, "zel_net_total_on_off()", "%s\n"},
+                        [&] { zel_net_total_on_off(handle, switchValue, apswitchValue); });
 }
 
 int CSettingLib::getWifiSwitchState()
@@ -146,23 +148,17 @@ int CSettingLib::getWifiSwitchState()
     int switchValue = 1;
     int apswitchValue = 1;
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getWifiSwitchState()");
+    if (!servicecall::attached(handle, "CSettingLib::getWifiSwitchState()")) {
         return 1;
     }
-    zel_debug_log(2011, 2, "%s,switchValue = %d,apswitchValue = %d\n", "CSettingLib::getWifiSwitchState()",
-                  switchValue, apswitchValue);
-    zel_net_get_total_on_off_state(handle, &switchValue, &apswitchValue);
-    zel_debug_log(2011, 4, "%s,switchValue = %d,apswitchValue = %d\n", "CSettingLib::getWifiSwitchState()",
-                  switchValue, apswitchValue);
+    queryOnOff(handle, switchValue, apswitchValue, "CSettingLib::getWifiSwitchState()");
     return switchValue == 1 ? 1 : 0;
 }
 
 int CSettingLib::getAPSwitchStatus()
 {
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getAPSwitchStatus()");
+    if (!servicecall::attached(handle, "CSettingLib::getAPSwitchStatus()")) {
         return 0;
     }
     return readCombinedStatus(handle);
@@ -175,8 +171,7 @@ void CSettingLib::setWifiSwitchState(int iWifiSwitchState)
     zel_debug_log(2011, 8, "%s, iWifiSwitchState = %d\n", "CSettingLib::setWifiSwitchState()",
                   iWifiSwitchState);
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::setWifiSwitchState()");
+    if (!servicecall::attached(handle, "CSettingLib::setWifiSwitchState()")) {
         return;
     }
     struct Row
@@ -195,14 +190,9 @@ void CSettingLib::setWifiSwitchState(int iWifiSwitchState)
 int CSettingLib::getWifiAPSwitchState()
 {
     int state = 1;
-    wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getWifiAPSwitchState()");
-        return state;
-    }
-    zel_debug_log(2011, 2, "%s, iWifiAPSwitchState = %d\n", "CSettingLib::getWifiAPSwitchState()", state);
-    zel_net_get_ap_conn_stat(handle, &state);
-    zel_debug_log(2011, 4, "%s, iWifiAPSwitchState = %d\n", "CSettingLib::getWifiAPSwitchState()", state);
+    servicecall::query(m_wifiNet.load(), "CSettingLib::getWifiAPSwitchState()",
+                       {2011, "CSettingLib::getWifiAPSwitchState()", "%s, iWifiAPSwitchState = %d\n"},
+                       zel_net_get_ap_conn_stat, state);
     return state;
 }
 
@@ -212,8 +202,7 @@ void CSettingLib::setWifiAPSwitchState(int iWifiAPSwitchState)
     zel_debug_log(2011, 8, "%s, iWifiAPSwitchState = %d\n", "CSettingLib::setWifiAPSwitchState()",
                   iWifiAPSwitchState);
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::setWifiAPSwitchState()");
+    if (!servicecall::attached(handle, "CSettingLib::setWifiAPSwitchState()")) {
         return;
     }
     struct Row
@@ -233,31 +222,22 @@ void CSettingLib::setWifiAPSwitchState(int iWifiAPSwitchState)
 
 void CSettingLib::reqGetWifiList()
 {
-    wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::reqGetWifiList()");
-        return;
-    }
-    zel_debug_log(2011, 2, "%s\n", "CSettingLib::reqGetWifiList()");
-    zel_wpa_scan(handle);
-    zel_debug_log(2011, 4, "%s\n", "CSettingLib::reqGetWifiList()");
+    servicecall::send(m_wifiNet.load(), "CSettingLib::reqGetWifiList()",
+                      {2011, "CSettingLib::reqGetWifiList()", "%s\n"}, zel_wpa_scan);
 }
 
 int CSettingLib::getWifiList(wpa_bss_info_t** list)
 {
     int count = 0;
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getWifiList()");
+    if (!servicecall::attached(handle, "CSettingLib::getWifiList()")) {
     } else if (!m_listArray) {
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_listArray, wifi_net_t = %d\n",
                             "CSettingLib::getWifiList()", 0);
     } else {
-        zel_debug_log(2011, 2, "%s, m_listArray = %p\n", "CSettingLib::getWifiList()",
-                      static_cast<void*>(m_listArray));
-        zel_wpa_get_wifi_list(handle, &m_listArray, &count);
-        zel_debug_log(2011, 4, "%s, m_listArray = %p\n", "CSettingLib::getWifiList()",
-                      static_cast<void*>(m_listArray));
+        servicecall::traced(
+            {2011, "CSettingLib::getWifiList()", "%s, m_listArray = %p\n"},
+            [&] { zel_wpa_get_wifi_list(handle, &m_listArray, &count); }, m_listArray);
         count =
             servicebounds::bound("CSettingLib::getWifiList()", "count", count, servicebounds::kMaxScanEntries,
                                  servicebounds::heldRecords(m_listArray, sizeof(wpa_bss_info_t)));
@@ -273,12 +253,10 @@ void CSettingLib::getCurrConnWifiInfo()
     wpa_bss_info_t record;
     std::memset(&record, 0, sizeof(record));
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getCurrConnWifiInfo()");
+    if (!servicecall::attached(handle, "CSettingLib::getCurrConnWifiInfo()")) {
     } else {
-        zel_debug_log(2011, 2, "%s\n", "CSettingLib::getCurrConnWifiInfo()");
-        zel_wpa_get_wifi_status(handle, &record);
-        zel_debug_log(2011, 4, "%s\n", "CSettingLib::getCurrConnWifiInfo()");
+        servicecall::traced({2011, "CSettingLib::getCurrConnWifiInfo()", "%s\n"},
+                            [&] { zel_wpa_get_wifi_status(handle, &record); });
     }
     handoff::queued([&] { emit currConnWifiInfoChanged(record); });
 }
@@ -289,11 +267,9 @@ void CSettingLib::getCurrConnWifiLevel()
     std::memset(&record, 0, sizeof(record));
     wifi_net_t handle = m_wifiNet.load();
     if (handle) {
-        zel_debug_log(2011, 2, "%s, signal_level = %d\n", "CSettingLib::getCurrConnWifiLevel()",
-                      record.signal_level);
-        zel_wpa_get_wifi_status(handle, &record);
-        zel_debug_log(2011, 4, "%s, signal_level = %d\n", "CSettingLib::getCurrConnWifiLevel()",
-                      record.signal_level);
+        servicecall::traced(
+            {2011, "CSettingLib::getCurrConnWifiLevel()", "%s, signal_level = %d\n"},
+            [&] { zel_wpa_get_wifi_status(handle, &record); }, record.signal_level);
     }
     emit currConnWifiLevelChanged(record.signal_level);
 }
@@ -303,12 +279,10 @@ void CSettingLib::getCurrConnWifiSSID()
     wpa_bss_info_t record;
     std::memset(&record, 0, sizeof(record));
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getCurrConnWifiSSID()");
+    if (!servicecall::attached(handle, "CSettingLib::getCurrConnWifiSSID()")) {
     } else {
-        zel_debug_log(2011, 2, "%s\n", "CSettingLib::getCurrConnWifiSSID()");
-        zel_wpa_get_wifi_status(handle, &record);
-        zel_debug_log(2011, 4, "%s\n", "CSettingLib::getCurrConnWifiSSID()");
+        servicecall::traced({2011, "CSettingLib::getCurrConnWifiSSID()", "%s\n"},
+                            [&] { zel_wpa_get_wifi_status(handle, &record); });
     }
     const QByteArray ssid = wifitext::fieldBytes(record.ssid, sizeof(record.ssid));
     const QByteArray bssid = wifitext::fieldBytes(record.bssid, sizeof(record.bssid));
@@ -322,8 +296,7 @@ void CSettingLib::requestConnectWifi(QString ssid, QString authType, QString pas
     int res = 1;
     wifi_net_t handle = m_wifiNet.load();
     const QByteArray name = ssid.toUtf8();
-    if (!handle) {
-        nullHandle("CSettingLib::requestConnectWifi()");
+    if (!servicecall::attached(handle, "CSettingLib::requestConnectWifi()")) {
     } else {
         QByteArray key = passwd.toUtf8();
         zel_debug_log(2011, 2, "%s, ssid = %s\n", "CSettingLib::requestConnectWifi()", name.constData());
@@ -338,29 +311,24 @@ void CSettingLib::requestConnectWifi(QString ssid, QString authType, QString pas
 
 void CSettingLib::requestDisConnectWifi(QString ssid)
 {
-    wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::requestDisConnectWifi()");
-        return;
-    }
     const QByteArray name = ssid.toUtf8();
-    zel_debug_log(2011, 2, "%s, ssid = %s\n", "CSettingLib::requestDisConnectWifi()", name.constData());
-    zel_wpa_wifi_disconnect(handle, name.constData());
-    zel_debug_log(2011, 4, "%s, ssid = %s\n", "CSettingLib::requestDisConnectWifi()", name.constData());
+    servicecall::send(m_wifiNet.load(), "CSettingLib::requestDisConnectWifi()",
+                      {2011, "CSettingLib::requestDisConnectWifi()", "%s, ssid = %s\n"},
+                      zel_wpa_wifi_disconnect, name.constData());
 }
 
 void CSettingLib::requestHandSet(QString ssid, QString passwd, QString authType)
 {
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::requestHandSet()");
+    if (!servicecall::attached(handle, "CSettingLib::requestHandSet()")) {
         return;
     }
     const QByteArray name = ssid.toUtf8();
     QByteArray key = passwd.toUtf8();
-    zel_debug_log(2011, 2, "%s, ssid = %s\n", "CSettingLib::requestHandSet()", name.constData());
-    zel_net_manual_add_net(handle, name.constData(), key.constData(), authTypeCode(authType));
-    zel_debug_log(2011, 4, "%s, ssid = %s\n", "CSettingLib::requestHandSet()", name.constData());
+    servicecall::traced(
+        {2011, "CSettingLib::requestHandSet()", "%s, ssid = %s\n"},
+        [&] { zel_net_manual_add_net(handle, name.constData(), key.constData(), authTypeCode(authType)); },
+        name.constData());
     wifitext::wipe(key);
 }
 
@@ -371,8 +339,7 @@ QString CSettingLib::getWifiAPSSID()
     char buffer[ZEL_NET_AP_SSID_LEN];
     std::memset(buffer, 0, sizeof(buffer));
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getWifiAPSSID()");
+    if (!servicecall::attached(handle, "CSettingLib::getWifiAPSSID()")) {
         return QString();
     }
     zel_debug_log(2011, 2, "%s\n", "CSettingLib::getWifiAPSSID()");
@@ -386,8 +353,7 @@ void CSettingLib::setWifiAPSSID(QString ssid)
 {
     int res = 1;
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::setWifiAPSSID()");
+    if (!servicecall::attached(handle, "CSettingLib::setWifiAPSSID()")) {
     } else {
         const QByteArray name = ssid.toUtf8();
         zel_debug_log(2011, 2, "%s, sWifiAPSSID = %s\n", "CSettingLib::setWifiAPSSID()", name.constData());
@@ -404,13 +370,11 @@ QString CSettingLib::getWifiAPPasswd()
     char buffer[ZEL_NET_AP_PASSWD_LEN];
     std::memset(buffer, 0, sizeof(buffer));
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getWifiAPPasswd()");
+    if (!servicecall::attached(handle, "CSettingLib::getWifiAPPasswd()")) {
         return QString();
     }
-    zel_debug_log(2011, 2, "%s\n", "CSettingLib::getWifiAPPasswd()");
-    zel_net_ap_get_passwd(handle, buffer);
-    zel_debug_log(2011, 4, "%s\n", "CSettingLib::getWifiAPPasswd()");
+    servicecall::traced({2011, "CSettingLib::getWifiAPPasswd()", "%s\n"},
+                        [&] { zel_net_ap_get_passwd(handle, buffer); });
     const QString passwd = wifitext::fieldText(buffer, sizeof(buffer));
     wifitext::wipe(buffer, sizeof(buffer));
     return passwd;
@@ -420,8 +384,7 @@ void CSettingLib::setWifiAPPasswd(QString passwd)
 {
     int res = 1;
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::setWifiAPPasswd()");
+    if (!servicecall::attached(handle, "CSettingLib::setWifiAPPasswd()")) {
     } else {
         QByteArray secret = passwd.toUtf8();
         zel_debug_log(2011, 2, "%s\n", "CSettingLib::setWifiAPPasswd()");
@@ -438,13 +401,11 @@ int CSettingLib::getWifiAPList()
 {
     int count = 0;
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getWifiAPList()");
+    if (!servicecall::attached(handle, "CSettingLib::getWifiAPList()")) {
         return count;
     }
-    zel_debug_log(2011, 2, "%s\n", "CSettingLib::getWifiAPList()");
-    zel_wpa_get_station_list_new(handle, &count);
-    zel_debug_log(2011, 4, "%s\n", "CSettingLib::getWifiAPList()");
+    servicecall::traced({2011, "CSettingLib::getWifiAPList()", "%s\n"},
+                        [&] { zel_wpa_get_station_list_new(handle, &count); });
     return servicebounds::bound("CSettingLib::getWifiAPList()", "count", count,
                                 servicebounds::kMaxHotspotClients, SIZE_MAX);
 }
@@ -461,9 +422,8 @@ int CSettingLib::getWhiteList(ap_bw_list_info_t** list)
     }
     wifi_net_t handle = m_wifiNet.load();
     if (handle && m_whiteListArray) {
-        zel_debug_log(2011, 2, "%s\n", "CSettingLib::getWhiteList()");
-        zel_net_ap_get_bw_list(handle, &m_whiteListArray, &count);
-        zel_debug_log(2011, 4, "%s\n", "CSettingLib::getWhiteList()");
+        servicecall::traced({2011, "CSettingLib::getWhiteList()", "%s\n"},
+                            [&] { zel_net_ap_get_bw_list(handle, &m_whiteListArray, &count); });
         count = servicebounds::bound("CSettingLib::getWhiteList()", "count", count,
                                      servicebounds::kMaxWhiteListEntries,
                                      servicebounds::heldRecords(m_whiteListArray, sizeof(ap_bw_list_info_t)));
@@ -477,8 +437,7 @@ int CSettingLib::getWhiteList(ap_bw_list_info_t** list)
 void CSettingLib::changeWhiteList(QString bssid, int reqType)
 {
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::changeWhiteList()");
+    if (!servicecall::attached(handle, "CSettingLib::changeWhiteList()")) {
         return;
     }
     const QByteArray mac = bssid.toUtf8();
@@ -491,27 +450,17 @@ void CSettingLib::changeWhiteList(QString bssid, int reqType)
 int CSettingLib::getWhiteListSwiState()
 {
     int value = 0;
-    wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getWhiteListSwiState()");
-        return value;
-    }
-    zel_debug_log(2011, 2, "%s,aclValue = %d\n", "CSettingLib::getWhiteListSwiState()", value);
-    zel_net_ap_get_mac_acl_value(handle, &value);
-    zel_debug_log(2011, 4, "%s,aclValue = %d\n", "CSettingLib::getWhiteListSwiState()", value);
+    servicecall::query(m_wifiNet.load(), "CSettingLib::getWhiteListSwiState()",
+                       {2011, "CSettingLib::getWhiteListSwiState()", "%s,aclValue = %d\n"},
+                       zel_net_ap_get_mac_acl_value, value);
     return value;
 }
 
 void CSettingLib::setWhiteListSwiState(int value)
 {
-    wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::setWhiteListSwiState()");
-        return;
-    }
-    zel_debug_log(2011, 2, "%s,aclValue = %d\n", "CSettingLib::setWhiteListSwiState()", value);
-    zel_net_ap_set_mac_acl_value(handle, value);
-    zel_debug_log(2011, 4, "%s,aclValue = %d\n", "CSettingLib::setWhiteListSwiState()", value);
+    servicecall::send(m_wifiNet.load(), "CSettingLib::setWhiteListSwiState()",
+                      {2011, "CSettingLib::setWhiteListSwiState()", "%s,aclValue = %d\n"},
+                      zel_net_ap_set_mac_acl_value, value);
 }
 
 // ---- Power handling ------------------------------------------------------------------
@@ -524,14 +473,9 @@ void CSettingLib::disableWifi()
     int hotspot = 1;
     savedWifiPair(&station, &hotspot);
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::disableWifi()");
+    if (!servicecall::attached(handle, "CSettingLib::disableWifi()")) {
     } else {
-        zel_debug_log(2011, 2, "%s,switchValue = %d,apswitchValue = %d\n", "zel_net_get_total_on_off_state()",
-                      station, hotspot);
-        zel_net_get_total_on_off_state(handle, &station, &hotspot);
-        zel_debug_log(2011, 4, "%s,switchValue = %d,apswitchValue = %d\n", "zel_net_get_total_on_off_state()",
-                      station, hotspot);
+        queryOnOff(handle, station, hotspot);
         storeWifiPair(station, hotspot);
     }
     zel_debug_log(2011, 8, "%s,m_wifiConfig = %d, m_wifiAPConfig = %d\n", "CSettingLib::disableWifi()",
@@ -549,8 +493,7 @@ QString CSettingLib::getInternetDNS()
     char buffer[ZEL_NET_DNS_LEN];
     std::memset(buffer, 0, sizeof(buffer));
     wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::getInternetDNS()");
+    if (!servicecall::attached(handle, "CSettingLib::getInternetDNS()")) {
         return QString();
     }
     zel_debug_log(2002, 2, "%s\n", "CSettingLib::getInternetDNS()");
@@ -562,13 +505,8 @@ QString CSettingLib::getInternetDNS()
 
 void CSettingLib::setInternetDNS(QString internetDNS)
 {
-    wifi_net_t handle = m_wifiNet.load();
-    if (!handle) {
-        nullHandle("CSettingLib::setInternetDNS()");
-        return;
-    }
     const QByteArray dns = internetDNS.toUtf8();
-    zel_debug_log(2002, 2, "%s,internetDNS = %s\n", "CSettingLib::setInternetDNS()", dns.constData());
-    zel_net_set_dns_value(handle, dns.constData());
-    zel_debug_log(2002, 4, "%s,internetDNS = %s\n", "CSettingLib::setInternetDNS()", dns.constData());
+    servicecall::send(m_wifiNet.load(), "CSettingLib::setInternetDNS()",
+                      {2002, "CSettingLib::setInternetDNS()", "%s,internetDNS = %s\n"}, zel_net_set_dns_value,
+                      dns.constData());
 }
