@@ -28,14 +28,9 @@ void CSettingLib::setEba(int value)
 
 void CSettingLib::setFcw(int iFCWStatus, int iFCWLevel)
 {
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "setFcw()", 0);
-        return;
-    }
-    zel_debug_log(2011, 2, "%s, iFCWStatus = %d,iFCWLevel = %d\n", "setFcw()", iFCWStatus, iFCWLevel);
-    app_common_fcw_setting(handle, iFCWStatus, iFCWLevel);
-    zel_debug_log(2011, 4, "%s, iFCWStatus = %d,iFCWLevel = %d\n", "setFcw()", iFCWStatus, iFCWLevel);
+    servicecall::send(m_AppCommon.load(), "setFcw()",
+                      {2011, "setFcw()", "%s, iFCWStatus = %d,iFCWLevel = %d\n"}, app_common_fcw_setting,
+                      iFCWStatus, iFCWLevel);
 }
 
 // ---- Service events (common service thread) ---------------------------------------

@@ -123,14 +123,8 @@ void CSettingLib::setWirelessCharg(int value)
 int CSettingLib::getSpeed()
 {
     uint16_t speed = 0;
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getSpeed()", 0);
-        return speed;
-    }
-    zel_debug_log(2011, 2, "%s, dspeed = %d\n", "getSpeed()", int(speed));
-    app_common_get_car_speed(handle, &speed);
-    zel_debug_log(2011, 4, "%s, dspeed = %d\n", "getSpeed()", int(speed));
+    servicecall::query(m_AppCommon.load(), "getSpeed()", {2011, "getSpeed()", "%s, dspeed = %d\n"},
+                       app_common_get_car_speed, speed);
     return speed;
 }
 
@@ -179,8 +173,7 @@ int CSettingLib::lockValue(int item, const char* where)
     app_comm_lock_setting_t setting;
     std::memset(&setting, 0, sizeof(setting));
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
+    if (!servicecall::attached(handle, where)) {
         return lockField(setting, item);
     }
     zel_debug_log(2011, 2, lockFormat(item), where, lockField(setting, item));
@@ -228,13 +221,10 @@ void CSettingLib::setLockItem(int item, int value, const char* where)
     request.speed_lock_sts = values[4];
 
     app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", where, 0);
-        return;
+    if (servicecall::attached(handle, where)) {
+        servicecall::traced(
+            {2011, where, lockFormat(item)}, [&] { app_common_set_lock_setting(handle, request); }, value);
     }
-    zel_debug_log(2011, 2, lockFormat(item), where, value);
-    app_common_set_lock_setting(handle, request);
-    zel_debug_log(2011, 4, lockFormat(item), where, value);
 }
 
 int CSettingLib::getDoor()
@@ -296,11 +286,9 @@ void CSettingLib::getseatmemoryswitch()
     int accon = 1;
     int beltup = 1;
     app_common_handle_t handle = m_AppCommon.load();
-    if (handle) {
+    if (servicecall::attached(handle, "getseatmemoryswitch()")) {
         zel_debug_log(2011, 2, "%s, accon = %d, beltup = %d\n", "getseatmemoryswitch()", accon, beltup);
         app_common_get_seat_memory_status(handle, &accon, &beltup);
-    } else {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "getseatmemoryswitch()", 0);
     }
     zel_debug_log(2011, 4, "%s, accon = %d, beltup = %d\n", "getseatmemoryswitch()", accon, beltup);
     emit seatmemoryswitchChangede(accon, beltup);
@@ -308,14 +296,9 @@ void CSettingLib::getseatmemoryswitch()
 
 void CSettingLib::setseatmemoryswitch(int ibeltup, int iaccon)
 {
-    app_common_handle_t handle = m_AppCommon.load();
-    if (!handle) {
-        app_errorlog_output("HMI", "LOG_ERR", "%s, m_AppCommon = %d\n", "setseatmemoryswitch()", 0);
-        return;
-    }
-    zel_debug_log(2011, 2, "%s, ibeltup = %d, iaccon = %d\n", "setseatmemoryswitch()", ibeltup, iaccon);
-    app_common_set_seat_memory_switch(handle, ibeltup, iaccon);
-    zel_debug_log(2011, 4, "%s, ibeltup = %d, iaccon = %d\n", "setseatmemoryswitch()", ibeltup, iaccon);
+    servicecall::send(m_AppCommon.load(), "setseatmemoryswitch()",
+                      {2011, "setseatmemoryswitch()", "%s, ibeltup = %d, iaccon = %d\n"},
+                      app_common_set_seat_memory_switch, ibeltup, iaccon);
 }
 
 // ---- Service events (common service thread) ------------------------------------------
