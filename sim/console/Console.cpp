@@ -142,6 +142,7 @@ Console::Console(ConsoleApp* app, const Options& options) : m_app(app), m_option
     add("wait", "signal property service call args value timeout", &Console::opWait);
     add("expect", "property value signals service calls all file section key", &Console::opExpect);
     add("script", "strict pace", &Console::opScript);
+    add("snapshot", "", &Console::opSnapshot);
     m_strict = m_options.strict;
     if (!m_options.recordPath.isEmpty())
         m_recordError = m_session.open(m_options.recordPath, &m_recorder);
@@ -930,6 +931,39 @@ QJsonObject Console::opExpect(const QJsonObject& r)
     return ok();
 }
 
+QJsonObject Console::opSnapshot(const QJsonObject&)
+{
+    QJsonObject files;
+    const QMap<QString, QString> stored = storedConfigValues(true);
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        const QStringList parts = it.key().split(QLatin1Char('\n'));
+        QJsonObject file = files.value(parts.value(0)).toObject();
+        QJsonObject section = file.value(parts.value(1)).toObject();
+        section.insert(parts.value(2), it.value());
+        file.insert(parts.value(1), section);
+        files.insert(parts.value(0), file);
+    }
+    QJsonObject answer = ok();
+    answer.insert(QStringLiteral("stored"), files);
+    QString error;
+    if (controller(&error)) {
+        answer.insert(QStringLiteral("live"), opDump(QJsonObject()).value(QStringLiteral("properties")));
+    } else {
+        answer.insert(QStringLiteral("live"), QJsonValue(QJsonValue::Null));
+    }
+    QJsonObject pending{{QStringLiteral("signals"), m_recorder.peek().size()}};
+    QJsonObject calls;
+    for (simsvc::Service s : {simsvc::Service::Sound, simsvc::Service::Common, simsvc::Service::Net,
+                              simsvc::Service::Wifi, simsvc::Service::Process})
+        calls.insert(simsvc::serviceName(s), simsvc::peekCalls(s).size());
+    pending.insert(QStringLiteral("calls"), calls);
+    answer.insert(QStringLiteral("views"), pending);
+    const QJsonObject state = simsvc::protocol::servicesState(true);
+    for (auto it = state.begin(); it != state.end(); ++it)
+        answer.insert(it.key(), it.value());
+    return answer;
+}
+
 QJsonObject Console::opScript(const QJsonObject& r)
 {
     QString error;
@@ -971,7 +1005,9 @@ QJsonObject Console::opHelp(const QJsonObject&)
         {"file", "name: a configuration file's text, or null"},
         {"wait", "signal | property | service+call, args?, value, timeout?: waits for it"},
         {"expect", "property+value | signals | service+calls | file+section+key+value: checks it"},
-        {"script", "strict?: a script's header; strict:true ends the session at the first error"},
+        {"script", "strict?, pace?: a script's header; strict:true ends the session at the first error"},
+        {"snapshot",
+         "stored values, live values, what waits in the views, the services' and vehicle's state"},
         {"help", "this list"},
         {"quit", "ends the console"},
     };

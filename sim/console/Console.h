@@ -80,6 +80,7 @@ private:
     QJsonObject opWait(const QJsonObject& r);
     QJsonObject opExpect(const QJsonObject& r);
     QJsonObject opScript(const QJsonObject& r);
+    QJsonObject opSnapshot(const QJsonObject& r);
     // The text of a file of the configuration directory (null when missing).
     bool readConfigFile(const QJsonObject& r, const QString& field, QJsonValue* text, QString* error);
 

@@ -114,7 +114,12 @@ QString SessionRecorder::open(const QString& path, SignalRecorder* recorder)
 
 SessionRecorder::Stored SessionRecorder::storedValues() const
 {
-    Stored out;
+    return storedConfigValues(false);
+}
+
+QMap<QString, QString> storedConfigValues(bool masked)
+{
+    QMap<QString, QString> out;
     const QDir dir(CHmiBackUp::configDirectory());
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         QFile f(info.filePath());
@@ -136,12 +141,14 @@ SessionRecorder::Stored SessionRecorder::storedValues() const
                 continue;
             const QByteArray key = line.left(eq).trimmed();
             const hmiini::Line* entry = doc.find(section, key);
-            if (!entry || secretKey(QString::fromUtf8(key)))
+            if (!entry || (!masked && secretKey(QString::fromUtf8(key))))
                 continue;
             const QString id = info.fileName() + QLatin1Char('\n') + QString::fromUtf8(section) +
                                QLatin1Char('\n') + QString::fromUtf8(key);
             if (!out.contains(id))
-                out.insert(id, QString::fromUtf8(entry->value));
+                out.insert(id, secretKey(QString::fromUtf8(key)) && !entry->value.isEmpty()
+                                   ? QStringLiteral("***")
+                                   : QString::fromUtf8(entry->value));
         }
     }
     return out;

@@ -20,6 +20,11 @@ namespace console {
 
 class SignalRecorder;
 
+// The values stored in the files of the configuration directory, as the
+// configuration accessor reads them, by "file\nsection\nkey". Keys and
+// passwords are left out, or with `masked` read "***".
+QMap<QString, QString> storedConfigValues(bool masked);
+
 class SessionRecorder
 {
 public:

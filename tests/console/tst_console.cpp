@@ -32,6 +32,7 @@ public:
             args << QStringLiteral("--plugin") << QStringLiteral(FAKE_PLUGIN_PATH);
         args << extra;
         m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr.txt")));
+        m_process.setWorkingDirectory(m_dir.path()); // relative file names of a script land here
         m_process.start(QStringLiteral(SETTINGS_SIM_PATH), args);
         return m_process.waitForStarted(30000);
     }
@@ -177,6 +178,7 @@ private slots:
     void realWaitAndExpect();
     void realNamedRecords();
     void realRecordAndReplay();
+    void realSnapshotSaveRestore();
     void docRecordTables();
     void docExamples_data();
     void docExamples();
@@ -756,6 +758,87 @@ void TestConsole::realRecordAndReplay()
         bad.start(true, {QStringLiteral("--record"), dir.filePath(QStringLiteral("no/such/dir/x.jsonl"))}));
     QCOMPARE(bad.finish(), 2);
     QVERIFY(bad.err().contains("cannot write the record file"));
+}
+
+// A snapshot shows the stored values, the controller's, what waits in the
+// views and the services' state; a saved car restored in a fresh console
+// answers as the first one did. Keys stay out of both.
+void TestConsole::realSnapshotSaveRestore()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString car = dir.filePath(QStringLiteral("car.json"));
+    {
+        ConsoleProcess c;
+        QVERIFY(c.start(false));
+        QVERIFY(isOk(c.sendLine(R"({"op":"start"})")));
+        QVERIFY(
+            isOk(c.sendLine(R"({"op":"answer","service":"sound","fn":"app_sound_get_balance","value":7})")));
+        QVERIFY(isOk(c.sendLine(
+            R"({"op":"answer","service":"wifi","fn":"zel_net_ap_get_passwd","value":"topsecret"})")));
+        QVERIFY(isOk(c.sendLine(R"({"op":"vehicle","action":"dimming","args":[9,4,7,7,7,7]})")));
+        QVERIFY(isOk(c.sendLine(R"({"op":"mode","service":"wifi","auto":true})")));
+        QVERIFY(isOk(c.sendLine(R"({"op":"set","name":"iHourMode","value":0})")));
+        const QJsonObject s = c.sendLine(R"({"op":"snapshot"})");
+        QVERIFY(isOk(s));
+        QCOMPARE(s.value(QStringLiteral("stored"))
+                     .toObject()
+                     .value(QStringLiteral("hmi_setting.conf"))
+                     .toObject()
+                     .value(QStringLiteral("setup"))
+                     .toObject()
+                     .value(QStringLiteral("m_hourMode")),
+                 QJsonValue(QStringLiteral("0")));
+        QCOMPARE(s.value(QStringLiteral("live")).toObject().value(QStringLiteral("iBrightness")),
+                 QJsonValue(9));
+        const QJsonObject services = s.value(QStringLiteral("services")).toObject();
+        QCOMPARE(services.value(QStringLiteral("sound"))
+                     .toObject()
+                     .value(QStringLiteral("answers"))
+                     .toObject()
+                     .value(QStringLiteral("app_sound_get_balance")),
+                 QJsonValue(7));
+        QCOMPARE(services.value(QStringLiteral("wifi"))
+                     .toObject()
+                     .value(QStringLiteral("answers"))
+                     .toObject()
+                     .value(QStringLiteral("zel_net_ap_get_passwd")),
+                 QJsonValue(QStringLiteral("***")));
+        QCOMPARE(services.value(QStringLiteral("wifi")).toObject().value(QStringLiteral("auto")),
+                 QJsonValue(true));
+        QCOMPARE(s.value(QStringLiteral("vehicle")).toObject().value(QStringLiteral("dimming")).toArray(),
+                 (QJsonArray{9, 4, 7, 7, 7, 7}));
+        QVERIFY(s.value(QStringLiteral("views")).toObject().value(QStringLiteral("signals")).toInt() > 0);
+        QVERIFY(isOk(c.send(op("save", {{QStringLiteral("file"), car}}))));
+        QCOMPARE(c.finish(), 0);
+        QVERIFY(!c.out().contains(kSecret));
+    }
+    QFile saved(car);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(!saved.readAll().contains(kSecret));
+
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.sendLine(R"({"op":"start"})")));
+    QVERIFY(isOk(c.send(op("restore", {{QStringLiteral("file"), car}}))));
+    QVERIFY(isOk(c.sendLine(R"({"op":"expect","property":"iBalance","value":7})")));
+    QCOMPARE(c.sendLine(R"({"op":"vehicle","action":"getDimming"})").value(QStringLiteral("value")).toArray(),
+             (QJsonArray{9, 4, 7, 7, 7, 7}));
+    QCOMPARE(c.sendLine(R"({"op":"registered","service":"wifi"})").value(QStringLiteral("auto")),
+             QJsonValue(true));
+    // Files that are not a saved state.
+    QJsonObject e =
+        c.send(op("restore", {{QStringLiteral("file"), dir.filePath(QStringLiteral("none.json"))}}));
+    QVERIFY2(errorOf(e).startsWith(QStringLiteral("restore: cannot read")), qPrintable(errorOf(e)));
+    QFile bad(dir.filePath(QStringLiteral("bad.json")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(R"({"services":{"radio":{}}})");
+    bad.close();
+    e = c.send(op("restore", {{QStringLiteral("file"), bad.fileName()}}));
+    QVERIFY2(errorOf(e).contains(QStringLiteral("unknown service \"radio\"")), qPrintable(errorOf(e)));
+    e = c.send(op("save", {{QStringLiteral("file"), dir.filePath(QStringLiteral("no/dir/car.json"))}}));
+    QVERIFY2(errorOf(e).startsWith(QStringLiteral("save: cannot write")), qPrintable(errorOf(e)));
+    QCOMPARE(c.finish(), 0);
 }
 
 // The record tables of docs/console.md are the console's own.

@@ -2,13 +2,16 @@
 // control channel alike.
 #include "simsvc/Protocol.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <chrono>
 #include <limits>
 #include <thread>
 
 #include "Records.h"
 #include "VehicleOps.h"
+#include "simsvc/SimCore.h"
 
 namespace simsvc {
 namespace protocol {
@@ -270,6 +273,51 @@ QJsonObject opSettle(const QJsonObject& r, const Host& host)
     return settled(host, ok(), int(ms));
 }
 
+// Answers of functions that give a password or a key never leave the
+// services, not even into a saved state.
+bool secretFunction(const QString& fn)
+{
+    const QString f = fn.toLower();
+    return f.contains(QLatin1String("passw")) || f.contains(QLatin1String("pwd")) ||
+           f.contains(QLatin1String("key"));
+}
+
+QJsonObject opSave(const QJsonObject& r, const Host& host)
+{
+    QString error, path;
+    if (!needString(r, QStringLiteral("file"), &path, &error))
+        return fail(error);
+    if (!waitIdle(host.idleTimeoutMs))
+        return fail(QStringLiteral("save: the services are still busy"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("save: cannot write \"%1\": %2").arg(clip(path), file.errorString()));
+    file.write(QJsonDocument(servicesState(false)).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        return fail(QStringLiteral("save: cannot write \"%1\": %2").arg(clip(path), file.errorString()));
+    return ok();
+}
+
+QJsonObject opRestore(const QJsonObject& r, const Host& host)
+{
+    QString error, path;
+    if (!needString(r, QStringLiteral("file"), &path, &error))
+        return fail(error);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("restore: cannot read \"%1\": %2").arg(clip(path), file.errorString()));
+    QJsonObject state, parseError;
+    if (!parseRequest(file.read(16 * 1024 * 1024), &state, &parseError))
+        return fail(QStringLiteral("restore: \"%1\": %2")
+                        .arg(clip(path), parseError.value(QStringLiteral("error")).toString()));
+    if (!waitIdle(host.idleTimeoutMs))
+        return fail(QStringLiteral("restore: the services are still busy"));
+    error = restoreServicesState(state);
+    if (!error.isEmpty())
+        return fail(QStringLiteral("restore: \"%1\": %2").arg(clip(path), error));
+    return settled(host, ok());
+}
+
 struct Op
 {
     const char* name;
@@ -295,6 +343,10 @@ const Op kOps[] = {
     {"functions", opFunctions, "service", "service: the service's client functions"},
     {"records", opRecords, "name",
      "name?: the records' field tables (named record forms) and the common service's event names"},
+    {"save", opSave, "file", "file: writes the services' and the vehicle's state to a file"},
+    {"restore", opRestore, "file",
+     "file: the services back to a fresh state, then the state of a saved file (the vehicle's "
+     "change is notified)"},
     {"reset", opReset, "", "services back to a fresh state; signal and log buffers cleared"},
 };
 
@@ -309,7 +361,7 @@ const Op* findOp(const QString& name)
 
 // Operations of the console that need the plug-in in the same process.
 const char* const kControllerOps[] = {"start", "destroy", "get",      "set", "call", "signals",
-                                      "model", "dump",    "describe", "log", "file"};
+                                      "model", "dump",    "describe", "log", "file", "snapshot"};
 
 } // namespace
 
@@ -416,6 +468,76 @@ QByteArray handleLine(const QByteArray& line, const Host& host, bool* quit)
 QByteArray oversizeAnswer()
 {
     return serialize(fail(QStringLiteral("line longer than %1 bytes; skipped").arg(kMaxLineBytes)));
+}
+
+// ---- Services' state ----------------------------------------------------------------
+
+QJsonObject servicesState(bool masked)
+{
+    QJsonObject services;
+    for (Service s : kServices) {
+        QJsonObject answers;
+        for (const QString& fn : functions(s)) {
+            const QVariant a = core::answerOf(s, fn);
+            if (!a.isValid())
+                continue;
+            if (secretFunction(fn)) {
+                if (masked)
+                    answers.insert(fn, QStringLiteral("***"));
+                continue;
+            }
+            answers.insert(fn, valueToJson(a));
+        }
+        services.insert(serviceName(s), QJsonObject{{QStringLiteral("auto"), autoMode(s)},
+                                                    {QStringLiteral("answers"), answers},
+                                                    {QStringLiteral("registered"),
+                                                     QJsonArray::fromStringList(registered(s))}});
+    }
+    QJsonArray dimming;
+    for (int level : vehicleDimming())
+        dimming.append(level);
+    return QJsonObject{
+        {QStringLiteral("services"), services},
+        {QStringLiteral("pendingStarts"), QJsonArray::fromStringList(pendingStarts())},
+        {QStringLiteral("vehicle"), QJsonObject{{QStringLiteral("positionLight"), positionLight()},
+                                                {QStringLiteral("dimming"), dimming}}}};
+}
+
+QString restoreServicesState(const QJsonObject& state)
+{
+    const QJsonObject services = state.value(QStringLiteral("services")).toObject();
+    for (auto it = services.begin(); it != services.end(); ++it) {
+        Service s;
+        if (!serviceFromName(it.key(), &s))
+            return QStringLiteral("unknown service \"%1\"").arg(clip(it.key()));
+    }
+    reset();
+    for (auto it = services.begin(); it != services.end(); ++it) {
+        Service s;
+        serviceFromName(it.key(), &s);
+        const QJsonObject o = it.value().toObject();
+        const QJsonObject answers = o.value(QStringLiteral("answers")).toObject();
+        for (auto a = answers.begin(); a != answers.end(); ++a) {
+            QVariant value;
+            QString e = answerValue(s, a.key(), a.value(), &value);
+            if (e.isEmpty())
+                e = setAnswer(s, a.key(), value);
+            if (!e.isEmpty())
+                return QStringLiteral("%1 service: %2: %3").arg(it.key(), clip(a.key()), e);
+        }
+        setAutoMode(s, o.value(QStringLiteral("auto")).toBool());
+    }
+    const QJsonObject vehicle = state.value(QStringLiteral("vehicle")).toObject();
+    const QJsonArray d = vehicle.value(QStringLiteral("dimming")).toArray();
+    if (d.size() == 6) {
+        const QString e = setVehicleDimming(d.at(0).toInt(), d.at(1).toInt(), d.at(2).toInt(),
+                                            d.at(3).toInt(), d.at(4).toInt(), d.at(5).toInt());
+        if (!e.isEmpty() && !e.contains(QLatin1String("no callback")))
+            return e;
+    }
+    if (vehicle.contains(QStringLiteral("positionLight")))
+        setPositionLight(vehicle.value(QStringLiteral("positionLight")).toInt());
+    return QString();
 }
 
 // ---- Waiting and expecting ------------------------------------------------------------

@@ -62,6 +62,16 @@ QByteArray handleLine(const QByteArray& line, const Host& host, bool* quit);
 // The answer to a line longer than kMaxLineBytes.
 QByteArray oversizeAnswer();
 
+// ---- Services' state -------------------------------------------------------------------
+// The services' and the vehicle's state: per service its automatic mode, the
+// answers set (password and key getters left out, or "***" with `masked`)
+// and the events with a callback; the pending process starts; the vehicle's
+// position light and dimming levels.
+QJsonObject servicesState(bool masked);
+// Resets the services, then sets the answers, automatic modes and the
+// vehicle's state of `state` (what servicesState() gave). Error text.
+QString restoreServicesState(const QJsonObject& state);
+
 // ---- Waiting and expecting ---------------------------------------------------------
 // "wait" for a service call: {service, call, args?, timeout?}.
 QJsonObject waitCall(const QJsonObject& request, const Host& host);
