@@ -2,7 +2,6 @@
 // helpers and the start-up loader.
 #include "SettingStore.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "SettingCtrl.h"
@@ -354,111 +353,4 @@ void CSettingCtrl::getFileDataRun()
     m_disConnUsage = disconnectValue.text();
 
     computeUsageValues();
-}
-
-namespace {
-
-enum class Scale
-{
-    Mb, // the value in MB
-    Gb, // the value in GB
-};
-
-// The number of a usage text is the text without its two-letter unit; the
-// unit scales it to MB or GB. Any other unit yields 0 and `unitError`.
-double usageIn(const QString& text, Scale scale, bool* unitError)
-{
-    const QString unit = text.right(2);
-    double number = text.left(text.size() - 2).toDouble();
-    if (!std::isfinite(number)) {
-        number = 0.0; // "nan" and "inf" are no usage figures
-    }
-    *unitError = false;
-    if (unit == QLatin1String("KB")) {
-        return scale == Scale::Mb ? number / 1024.0 : number / 1048576.0;
-    }
-    if (unit == QLatin1String("MB")) {
-        return scale == Scale::Mb ? number : number / 1024.0;
-    }
-    if (unit == QLatin1String("GB")) {
-        return scale == Scale::Mb ? number * 1024.0 : number;
-    }
-    *unitError = true;
-    return 0.0;
-}
-
-// Truncates toward zero; values out of the int range (or not a number) clamp.
-int truncatedInt(double value)
-{
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0) {
-        return 2147483647;
-    }
-    if (value <= -2147483648.0) {
-        return -2147483647 - 1;
-    }
-    return static_cast<int>(value);
-}
-
-QString oneDecimal(double value)
-{
-    return QStringLiteral("%1").arg(value, 0, 'f', 1);
-}
-
-} // namespace
-
-void CSettingCtrl::computeUsageValues()
-{
-    const QString none = QStringLiteral("-1");
-    const QString dashes = QStringLiteral("--");
-    bool unitError = false;
-
-    if (m_warningUsage == none) {
-        if (m_totalUsage == none) {
-            m_warningUsage = dashes;
-        } else {
-            const double warning = usageIn(m_totalUsage, Scale::Mb, &unitError) * 0.8;
-            if (unitError) {
-                zel_debug_log(2011, 16, "%s, m_totalUsage unit error \n", "getFileData()");
-            }
-            m_warningUsage = oneDecimal(warning);
-            m_settingLib->setStartupWarningUsage(m_warningUsage);
-        }
-    }
-
-    if (m_disConnUsage == none) {
-        if (m_totalUsage == none) {
-            m_disConnUsage = dashes;
-        } else {
-            const double disconnect = usageIn(m_totalUsage, Scale::Mb, &unitError);
-            if (unitError) {
-                zel_debug_log(2011, 16, "%s, m_totalUsage unit error \n", "getFileData()");
-            }
-            m_disConnUsage = oneDecimal(disconnect);
-            m_settingLib->setStartupDisConnUsage(m_disConnUsage);
-        }
-    }
-
-    if (m_currUsage == none) {
-        m_currUsage = dashes;
-    } else {
-        const double current = usageIn(m_currUsage, Scale::Gb, &unitError);
-        if (unitError) {
-            zel_debug_log(2011, 16, "%s, m_currUsage unit error \n", "getFileData()");
-        }
-        m_currUsage = oneDecimal(current) + QStringLiteral("GB");
-    }
-
-    if (m_totalUsage == none) {
-        m_totalUsage = dashes;
-        return;
-    }
-    const double total = usageIn(m_totalUsage, Scale::Gb, &unitError);
-    if (unitError) {
-        zel_debug_log(2011, 16, "%s, m_totalUsage unit error \n", "getFileData()");
-    }
-    m_totalUsage = oneDecimal(total) + QStringLiteral("GB");
-    m_totalUsageDate = truncatedInt(total * 1024.0);
 }

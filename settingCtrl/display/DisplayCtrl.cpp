@@ -9,7 +9,6 @@
 #include "../SettingStore.h"
 #include "hmi/HmiLog.h"
 
-
 namespace {
 
 constexpr int kBackgroundIntervalMs = 200;

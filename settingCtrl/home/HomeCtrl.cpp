@@ -3,9 +3,9 @@
 // six navigation favourites with their names. GUI thread only.
 #include <QByteArray>
 
-#include "SettingCtrl.h"
-#include "SettingLib.h"
-#include "SettingStore.h"
+#include "../SettingCtrl.h"
+#include "../SettingLib.h"
+#include "../SettingStore.h"
 #include "hmi/HmiLog.h"
 
 using namespace settingstore;

@@ -1,9 +1,9 @@
 // Bridge side of the navigation favourites: the readiness sent to the
 // telematics service and the common service's navigation check.
-#include "CommonCall.h"
-#include "IntMath.h"
-#include "SettingCallbacks.h"
-#include "SettingLib.h"
+#include "../CommonCall.h"
+#include "../IntMath.h"
+#include "../SettingCallbacks.h"
+#include "../SettingLib.h"
 #include "hmi/HmiLog.h"
 
 void CSettingLib::setNaviAppReady(int iNaviAppReady)

@@ -2,10 +2,10 @@
 // screens call, factory mode, the vehicle's clock format with its deferral
 // after a pseudo-sleep exit, the MCU high-temperature check and the two
 // phone-projection flags of the line test. GUI thread only.
-#include "SettingCtrl.h"
+#include "../SettingCtrl.h"
+#include "../SettingLib.h"
+#include "../SettingStore.h"
 #include "SettingCtrlPlugin.h"
-#include "SettingLib.h"
-#include "SettingStore.h"
 #include "hmi/HmiLog.h"
 
 using namespace settingstore;

@@ -1,8 +1,8 @@
 // Screen output test, controller side: the picture the tester asked for, the
 // screen's answers and the two switches that decide whether end and DID
 // requests reach the screen or are answered at once. GUI thread only.
-#include "SettingCtrl.h"
-#include "SettingLib.h"
+#include "../SettingCtrl.h"
+#include "../SettingLib.h"
 #include "hmi/HmiLog.h"
 
 namespace {

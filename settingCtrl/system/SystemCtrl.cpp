@@ -2,10 +2,10 @@
 // battery, car type, the factory-reset request and the flags that other
 // subsystems consult while a reset or a system update runs. The Bluetooth
 // states are set by the host process. GUI thread only.
-#include "SettingCtrl.h"
+#include "../SettingCtrl.h"
+#include "../SettingLib.h"
+#include "../SettingStore.h"
 #include "SettingCtrlPlugin.h"
-#include "SettingLib.h"
-#include "SettingStore.h"
 #include "hmi/HmiLog.h"
 
 using namespace settingstore;

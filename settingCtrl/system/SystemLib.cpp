@@ -2,9 +2,9 @@
 // battery, the factory reset and the reset and update flags.
 #include <QByteArray>
 
-#include "CommonCall.h"
-#include "SettingCallbacks.h"
-#include "SettingLib.h"
+#include "../CommonCall.h"
+#include "../SettingCallbacks.h"
+#include "../SettingLib.h"
 #include "hmi/HmiLog.h"
 
 QString CSettingLib::versionText(int (*query)(app_common_handle_t, char*), const char* function)

@@ -1,9 +1,9 @@
 // Thermal monitoring: the SOC and display unit (MDU) temperatures, and the
 // records of the last high-temperature events in hmi_setting.conf (written
 // only, for other readers of the file). GUI thread only.
-#include "SettingCtrl.h"
-#include "SettingLib.h"
-#include "SettingStore.h"
+#include "../SettingCtrl.h"
+#include "../SettingLib.h"
+#include "../SettingStore.h"
 #include "hmi/HmiLog.h"
 
 using namespace settingstore;

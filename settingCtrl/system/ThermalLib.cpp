@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
-#include "CommonCall.h"
-#include "SettingCallbacks.h"
-#include "SettingLib.h"
+#include "../CommonCall.h"
+#include "../SettingCallbacks.h"
+#include "../SettingLib.h"
 #include "hmi/HmiLog.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // restores it at the end of the network manager registration. The network
 // manager calls run on the Wi-Fi worker (or the registration thread); this
 // side runs on the GUI thread. Switch values: 0 = on, 1 = off.
-#include "SettingCtrl.h"
-#include "SettingLib.h"
-#include "SettingStore.h"
+#include "../SettingCtrl.h"
+#include "../SettingLib.h"
+#include "../SettingStore.h"
 #include "hmi/HmiLog.h"
 
 using namespace settingstore;
