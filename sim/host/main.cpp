@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "console/PluginLoader.h"
+#include "console/StartupChecks.h"
 #include "hmi/HmiBackUp.h"
 
 namespace {
@@ -94,8 +95,12 @@ int main(int argc, char** argv)
         }
     }
     if (!confDir.isEmpty()) {
-        QDir().mkpath(confDir);
-        CHmiBackUp::setConfigDirectory(QDir(confDir).absolutePath());
+        QString absolute, error;
+        if (!console::prepareConfDir(confDir, &absolute, &error)) {
+            std::fprintf(stderr, "settings-host: %s\n", error.toLocal8Bit().constData());
+            return 2;
+        }
+        CHmiBackUp::setConfigDirectory(absolute);
     }
     QCoreApplication app(argc, argv);
     QQmlEngine engine;

@@ -28,6 +28,7 @@
 
 #include "console/ChannelClient.h"
 #include "console/CommandLine.h"
+#include "console/StartupChecks.h"
 #include "simsvc/SimControl.h"
 #include "window/EventLog.h"
 #include "window/SimSession.h"
@@ -299,6 +300,14 @@ int runWindow(const cli::Options& options, int argc, char** argv)
     if (!options.screens.isEmpty() && !screensFile(options.screens, &screens, &error)) {
         std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
         return 2;
+    }
+    if (!options.confDir.isEmpty()) {
+        // As the console does: anything but a directory in its place is refused.
+        QString absolute;
+        if (!console::prepareConfDir(options.confDir, &absolute, &error)) {
+            std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
+            return 2;
+        }
     }
     if (!haveDisplay()) {
         std::fprintf(stderr, "settings-sim: no display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM); "

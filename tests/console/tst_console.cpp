@@ -1702,16 +1702,27 @@ void TestConsole::cleanupTestCase()
 // Where the answers and the files would go is checked before anything starts.
 void TestConsole::startRefused_data()
 {
+    QTest::addColumn<QString>("program");  // console, window or host
     QTest::addColumn<QString>("redirect"); // shell redirections of the console
     QTest::addColumn<bool>("confIsFile");
     QTest::addColumn<QString>("error");
-    QTest::newRow("standard output closed") << ">&-" << false << "standard output is closed";
-    QTest::newRow("standard output read-only") << ">/dev/null 1</dev/null" << false << "reading only";
-    QTest::newRow("conf-dir is a file") << "" << true << "is not a directory";
+    QTest::newRow("standard output closed") << "console"
+                                            << ">&-" << false << "standard output is closed";
+    QTest::newRow("standard output read-only") << "console"
+                                               << ">/dev/null 1</dev/null" << false << "reading only";
+    QTest::newRow("conf-dir is a file") << "console"
+                                        << "" << true << "is not a directory";
+    QTest::newRow("window: conf-dir is a file") << "window"
+                                                << "" << true << "is not a directory";
+#ifdef SETTINGS_HOST_PATH
+    QTest::newRow("host: conf-dir is a file") << "host"
+                                              << "" << true << "is not a directory";
+#endif
 }
 
 void TestConsole::startRefused()
 {
+    QFETCH(QString, program);
     QFETCH(QString, redirect);
     QFETCH(bool, confIsFile);
     QFETCH(QString, error);
@@ -1723,11 +1734,22 @@ void TestConsole::startRefused()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a directory\n");
     }
+    QString binary = QStringLiteral(SETTINGS_SIM_PATH);
+    QString mode = QStringLiteral("--headless ");
+    if (program == QLatin1String("window")) {
+        mode.clear();
+    }
+#ifdef SETTINGS_HOST_PATH
+    if (program == QLatin1String("host")) {
+        binary = QStringLiteral(SETTINGS_HOST_PATH);
+        mode.clear();
+    }
+#endif
     QProcess p;
     p.start(QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"),
-             QStringLiteral("exec \"$0\" --headless --conf-dir \"$1\" --plugin \"$2\" %1").arg(redirect),
-             QStringLiteral(SETTINGS_SIM_PATH), conf, QStringLiteral(FAKE_PLUGIN_PATH)});
+             QStringLiteral("exec \"$0\" %1--conf-dir \"$1\" --plugin \"$2\" %2").arg(mode, redirect), binary,
+             conf, QStringLiteral(FAKE_PLUGIN_PATH)});
     QVERIFY(p.waitForStarted(30000));
     p.write("{\"op\":\"help\"}\n");
     QVERIFY(p.waitForFinished(30000));
