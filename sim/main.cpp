@@ -13,6 +13,8 @@ int main(int argc, char** argv)
     const int code = cli::parse(argc, argv, &options);
     if (code >= 0)
         return code;
+    if (options.describe)
+        return console::runDescribe(options, argc, argv);
     switch (options.mode) {
     case cli::Mode::Console:
         return console::runHeadless(options, argc, argv);

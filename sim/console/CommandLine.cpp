@@ -81,6 +81,10 @@ const QVector<Spec>& specs()
         flag({QStringLiteral("strict")}, &Options::strict, kConsole | kAttachConsole,
              "a script is a test: the first answer that is an error (a failed expect or wait, a wrong "
              "command) ends the console with exit code 1"),
+        flag({QStringLiteral("describe")}, &Options::describe, kWindow | kConsole,
+             "print the full interface description (properties, signals, methods, the services' events, "
+             "functions and records) as JSON and exit; the plug-in runs against a temporary configuration "
+             "directory unless --conf-dir is given"),
         value({QStringLiteral("record")}, "FILE", &Options::record, kConsole,
               "write the session to FILE as a console script that replays it with --strict: each "
               "operation, then waits and expects for the signals, calls and stored values it produced"),

@@ -25,6 +25,7 @@ struct Options
     bool manual = false;   // --manual (window)
     bool fresh = false;    // --fresh (window)
     bool strict = false;   // --strict (console): exit 1 at the first error answer
+    bool describe = false; // --describe: the interface description, then exit
     QString confDir;
     QString record; // --record FILE (console)
     QString plugin;

@@ -584,20 +584,40 @@ QJsonObject Console::opDescribe(const QJsonObject&)
     QJsonArray properties, methods, signalList;
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
-        properties.append(QJsonObject{{QStringLiteral("name"), QString::fromLatin1(p.name())},
-                                      {QStringLiteral("type"), QString::fromLatin1(p.typeName())},
-                                      {QStringLiteral("read"), p.isReadable()},
-                                      {QStringLiteral("write"), p.isWritable()}});
+        QJsonObject o{{QStringLiteral("name"), QString::fromLatin1(p.name())},
+                      {QStringLiteral("type"), QString::fromLatin1(p.typeName())},
+                      {QStringLiteral("read"), p.isReadable()},
+                      {QStringLiteral("write"), p.isWritable()},
+                      {QStringLiteral("constant"), p.isConstant()},
+                      {QStringLiteral("secret"), isSecretProperty(QString::fromLatin1(p.name()))}};
+        o.insert(QStringLiteral("notify"), p.hasNotifySignal()
+                                               ? QJsonValue(QString::fromLatin1(p.notifySignal().name()))
+                                               : QJsonValue(QJsonValue::Null));
+        properties.append(o);
     }
+    auto params = [](const QMetaMethod& m) {
+        QJsonArray out;
+        const QList<QByteArray> names = m.parameterNames();
+        const QList<QByteArray> types = m.parameterTypes();
+        for (int k = 0; k < m.parameterCount(); ++k)
+            out.append(QJsonObject{{QStringLiteral("name"), QString::fromLatin1(names.value(k))},
+                                   {QStringLiteral("type"), QString::fromLatin1(types.value(k))}});
+        return out;
+    };
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
         if (m.methodType() == QMetaMethod::Signal) {
-            signalList.append(QString::fromLatin1(m.methodSignature()));
+            signalList.append(
+                QJsonObject{{QStringLiteral("name"), QString::fromLatin1(m.name())},
+                            {QStringLiteral("signature"), QString::fromLatin1(m.methodSignature())},
+                            {QStringLiteral("params"), params(m)}});
         } else if (m.access() == QMetaMethod::Public) {
             methods.append(
-                QJsonObject{{QStringLiteral("signature"), QString::fromLatin1(m.methodSignature())},
+                QJsonObject{{QStringLiteral("name"), QString::fromLatin1(m.name())},
+                            {QStringLiteral("signature"), QString::fromLatin1(m.methodSignature())},
                             {QStringLiteral("kind"), methodKind(m)},
-                            {QStringLiteral("returns"), QString::fromLatin1(m.typeName())}});
+                            {QStringLiteral("returns"), QString::fromLatin1(m.typeName())},
+                            {QStringLiteral("params"), params(m)}});
         }
     }
     QJsonObject answer = ok();
@@ -605,6 +625,7 @@ QJsonObject Console::opDescribe(const QJsonObject&)
     answer.insert(QStringLiteral("properties"), properties);
     answer.insert(QStringLiteral("methods"), methods);
     answer.insert(QStringLiteral("signals"), signalList);
+    answer.insert(QStringLiteral("services"), simsvc::protocol::servicesInterface());
     return answer;
 }
 

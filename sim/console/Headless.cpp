@@ -1,10 +1,12 @@
 #include "console/Headless.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +67,41 @@ bool strictFailure(const QByteArray& answer, int lineNumber)
                  object.value(QStringLiteral("error")).toString().toLocal8Bit().constData());
     std::fflush(stderr);
     return true;
+}
+
+int runDescribe(const cli::Options& options, int argc, char** argv)
+{
+    const int answerFd = takeStdout();
+    QTemporaryDir scratch;
+    QString confDir = options.confDir;
+    if (confDir.isEmpty())
+        confDir = scratch.path();
+    QDir().mkpath(confDir);
+    CHmiBackUp::setConfigDirectory(QDir(confDir).absolutePath());
+    LogBuffer::instance().install();
+    int exitCode = 0;
+    {
+        ConsoleApp app(argc, argv);
+        Console::Options consoleOptions;
+        consoleOptions.pluginPath = options.plugin;
+        Console console(&app, consoleOptions);
+        QJsonObject answer = QJsonDocument::fromJson(console.handleLine("{\"op\":\"start\"}")).object();
+        if (answer.value(QStringLiteral("ok")).toBool())
+            answer = QJsonDocument::fromJson(console.handleLine("{\"op\":\"describe\"}")).object();
+        if (!answer.value(QStringLiteral("ok")).toBool()) {
+            std::fprintf(stderr, "settings-sim: %s\n",
+                         answer.value(QStringLiteral("error")).toString().toLocal8Bit().constData());
+            exitCode = 1;
+        } else {
+            answer.remove(QStringLiteral("ok"));
+            writeAll(answerFd, QJsonDocument(answer).toJson(QJsonDocument::Indented));
+        }
+        simsvc::waitIdle(5000);
+    }
+    LogBuffer::instance().uninstall();
+    if (answerFd != STDOUT_FILENO)
+        ::close(answerFd);
+    return exitCode;
 }
 
 int runHeadless(const cli::Options& options, int argc, char** argv)

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Records.h"
+#include "Tables.h"
 #include "VehicleOps.h"
 #include "simsvc/SimCore.h"
 
@@ -468,6 +469,103 @@ QByteArray handleLine(const QByteArray& line, const Host& host, bool* quit)
 QByteArray oversizeAnswer()
 {
     return serialize(fail(QStringLiteral("line longer than %1 bytes; skipped").arg(kMaxLineBytes)));
+}
+
+// ---- Interface ---------------------------------------------------------------------
+
+namespace {
+
+QString argKindName(core::ArgKind k)
+{
+    switch (k) {
+    case core::ArgKind::Int:
+        return QStringLiteral("integer");
+    case core::ArgKind::UInt8:
+        return QStringLiteral("integer 0..255");
+    case core::ArgKind::Double:
+        return QStringLiteral("number");
+    case core::ArgKind::Record:
+        return QStringLiteral("record");
+    case core::ArgKind::RecordPtr:
+        return QStringLiteral("record or null");
+    case core::ArgKind::Text:
+        return QStringLiteral("string or null");
+    case core::ArgKind::NetRecord:
+        return QStringLiteral("{text, data_len} or null");
+    case core::ArgKind::StationList:
+        return QStringLiteral("array of records or null");
+    }
+    return QString();
+}
+
+QString outKindName(core::Out k)
+{
+    switch (k) {
+    case core::Out::Int:
+        return QStringLiteral("integer");
+    case core::Out::UInt8:
+        return QStringLiteral("integer 0..255");
+    case core::Out::UInt16:
+        return QStringLiteral("integer 0..65535");
+    case core::Out::Double:
+        return QStringLiteral("number");
+    case core::Out::Text:
+        return QStringLiteral("string");
+    case core::Out::Bytes:
+        return QStringLiteral("string or record");
+    case core::Out::Record:
+        return QStringLiteral("record");
+    case core::Out::RecordArray:
+        return QStringLiteral("{count, records}");
+    case core::Out::Handle:
+        return QStringLiteral("null (a null handle)");
+    }
+    return QString();
+}
+
+} // namespace
+
+QJsonObject servicesInterface()
+{
+    QStringList names = records::commonEventNames();
+    QJsonObject out;
+    for (Service s : kServices) {
+        QJsonArray events, fns;
+        for (const core::EventInfo& e : core::eventTable(s)) {
+            QJsonObject o{{QStringLiteral("event"), e.name}};
+            if (s == Service::Common) {
+                for (const QString& n : names) {
+                    if (QString::number(records::commonEventId(n)) == e.name)
+                        o.insert(QStringLiteral("name"), n);
+                }
+            }
+            QJsonArray args;
+            for (int i = 0; i < int(e.types.size()); ++i) {
+                QJsonObject a{{QStringLiteral("kind"), argKindName(e.types[size_t(i)].kind)}};
+                if (const records::Record* r = records::eventArg(serviceName(s), e.name, i))
+                    a.insert(QStringLiteral("record"), QLatin1String(r->name));
+                args.append(a);
+            }
+            o.insert(QStringLiteral("args"), args);
+            events.append(o);
+        }
+        for (const core::FnInfo& f : core::functionTable(s)) {
+            QJsonObject o{{QStringLiteral("fn"), f.name}, {QStringLiteral("answerable"), f.answerable}};
+            QJsonArray outs;
+            for (int i = 0; i < int(f.outs.size()); ++i) {
+                QJsonObject a{{QStringLiteral("kind"), outKindName(f.outs[size_t(i)].kind)}};
+                if (const records::Record* r = records::answerOut(serviceName(s), f.name, i))
+                    a.insert(QStringLiteral("record"), QLatin1String(r->name));
+                outs.append(a);
+            }
+            o.insert(QStringLiteral("outs"), outs); // empty: the answer is the result
+            fns.append(o);
+        }
+        out.insert(serviceName(s),
+                   QJsonObject{{QStringLiteral("events"), events}, {QStringLiteral("functions"), fns}});
+    }
+    out.insert(QStringLiteral("records"), records::describe());
+    return out;
 }
 
 // ---- Services' state ----------------------------------------------------------------

@@ -62,6 +62,12 @@ QByteArray handleLine(const QByteArray& line, const Host& host, bool* quit);
 // The answer to a line longer than kMaxLineBytes.
 QByteArray oversizeAnswer();
 
+// ---- Interface -----------------------------------------------------------------------
+// Every service's events (name, the common service's event name, argument
+// kinds with their record types) and client functions (out-parameter kinds
+// with their record types); "records": the records' field tables.
+QJsonObject servicesInterface();
+
 // ---- Services' state -------------------------------------------------------------------
 // The services' and the vehicle's state: per service its automatic mode, the
 // answers set (password and key getters left out, or "***" with `masked`)
