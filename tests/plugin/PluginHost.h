@@ -13,6 +13,7 @@
 #include <QTest>
 #include <dlfcn.h>
 
+#include "PluginHarness.h"
 #include "SettingCtrlPlugin.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
@@ -94,16 +95,12 @@ public:
 
     bool load()
     {
-        const QString path =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/" SETTINGS_PLUGIN_FILE);
-        m_handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
-        if (!m_handle) {
-            qWarning("dlopen: %s", dlerror());
+        QString error;
+        if (!pluginharness::open(pluginharness::besideExecutable(SETTINGS_PLUGIN_FILE), &m_plugin, &error)) {
+            qWarning("%s", qPrintable(error));
             return false;
         }
-        m_create = reinterpret_cast<CreateFn>(dlsym(m_handle, "CreateAppControl"));
-        m_destroy = reinterpret_cast<DestroyFn>(dlsym(m_handle, "DestroyAppControl"));
-        return m_create && m_destroy;
+        return true;
     }
 
     // Calls CreateAppControl and returns the published controller.
@@ -111,17 +108,16 @@ public:
     {
         m_name = name;
         s_current = this;
-        m_create(m_engine.rootContext(), name, &Plugin::readyCallback, &m_ready);
-        return controller();
+        return pluginharness::start(m_plugin, m_engine, name, &Plugin::readyCallback, &m_ready);
     }
 
-    void destroy() { m_destroy(); }
+    void destroy() { m_plugin.destroy(); }
 
     QObject* controller() const { return m_engine.rootContext()->contextProperty(m_name).value<QObject*>(); }
     const Ready& ready() const { return m_ready; }
     void* readyData() { return &m_ready; }
     QQmlEngine& engine() { return m_engine; }
-    void* symbol(const char* name) const { return dlsym(m_handle, name); }
+    void* symbol(const char* name) const { return dlsym(m_plugin.handle, name); }
 
 private:
     static void readyCallback(void* data, int value)
@@ -134,9 +130,7 @@ private:
     }
 
     static inline Plugin* s_current = nullptr;
-    void* m_handle = nullptr;
-    CreateFn m_create = nullptr;
-    DestroyFn m_destroy = nullptr;
+    pluginharness::Plugin m_plugin;
     QQmlEngine m_engine;
     QString m_name;
     Ready m_ready;

@@ -27,9 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 
-#include "SettingCtrlPlugin.h"
+#include "PluginHarness.h"
 #include "StormPayloads.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
@@ -96,17 +95,15 @@ int main(int argc, char** argv)
     hmilog::setStderrEnabled(false);
     simsvc::reset();
 
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libsettingCtrl.so");
-    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-        std::fprintf(stderr, "storm_growth: dlopen: %s\n", dlerror());
+    pluginharness::Plugin plugin;
+    QString error;
+    if (!pluginharness::open(pluginharness::besideExecutable(), &plugin, &error)) {
+        std::fprintf(stderr, "storm_growth: %s\n", qPrintable(error));
         return 2;
     }
-    auto create = reinterpret_cast<SettingCtrlCreateFn>(dlsym(handle, "CreateAppControl"));
     QQmlEngine engine;
-    create(engine.rootContext(), QStringLiteral("settingCtrl"), &ready, nullptr);
     QObject* controller =
-        engine.rootContext()->contextProperty(QStringLiteral("settingCtrl")).value<QObject*>();
+        pluginharness::start(plugin, engine, QStringLiteral("settingCtrl"), &ready, nullptr);
     if (!controller) {
         std::fprintf(stderr, "storm_growth: no controller published\n");
         return 2;
