@@ -40,10 +40,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "PluginHarness.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
 #include "sim/Tables.h"
@@ -292,20 +292,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     hmilog::setStderrEnabled(false);
     simsvc::reset();
 
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libsettingCtrl.so");
-    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-        std::fprintf(stderr, "fuzz_answers: dlopen: %s\n", dlerror());
-        std::abort();
-    }
-    using CreateFn = void (*)(void*, QString, void (*)(void*, int), void*);
-    auto create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateAppControl"));
-    if (!create) {
+    static pluginharness::Plugin plugin;
+    QString error;
+    if (!pluginharness::open(pluginharness::besideExecutable(), &plugin, &error)) {
+        std::fprintf(stderr, "fuzz_answers: %s\n", qPrintable(error));
         std::abort();
     }
     static QQmlEngine engine;
-    create(engine.rootContext(), QStringLiteral("settingCtrl"), &ready, nullptr);
-    g_controller = engine.rootContext()->contextProperty(QStringLiteral("settingCtrl")).value<QObject*>();
+    g_controller = pluginharness::start(plugin, engine, QStringLiteral("settingCtrl"), &ready, nullptr);
     if (!g_controller) {
         std::fprintf(stderr, "fuzz_answers: no controller published\n");
         std::abort();
