@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "PluginHost.h"
+#include "QtMessageCapture.h"
 #include "SettingCallbacks.h"
 #include "SettingCtrl.h"
 #include "SettingLib.h"
@@ -67,20 +68,7 @@ QByteArray recordBytes(const QVariant& v)
 }
 
 // Qt's own message stream, for the checks that nothing secret reaches it.
-QMutex g_qtMutex;
-QStringList g_qtMessages;
-QtMessageHandler g_previousHandler = nullptr;
-
-void captureQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        QMutexLocker lock(&g_qtMutex);
-        g_qtMessages << text;
-    }
-    if (g_previousHandler) {
-        g_previousHandler(type, context, text);
-    }
-}
+pluginharness::QtMessageCapture g_qt(pluginharness::QtMessageCapture::Pass::Forward);
 
 } // namespace
 
@@ -122,7 +110,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { g_previousHandler = qInstallMessageHandler(captureQtMessage); }
+    void initTestCase() { g_qt.start(); }
 
     void init()
     {
@@ -882,11 +870,8 @@ private slots:
             QVERIFY2(!l.text.contains(clear), qPrintable(l.text));
             QVERIFY2(!l.text.contains(hexKey, Qt::CaseInsensitive), qPrintable(l.text));
         }
-        {
-            QMutexLocker lock(&g_qtMutex);
-            for (const QString& m : g_qtMessages) {
-                QVERIFY2(!m.contains(clear), qPrintable(m));
-            }
+        for (const QString& m : g_qt.messages()) {
+            QVERIFY2(!m.contains(clear), qPrintable(m));
         }
         for (Service s : {Service::Common, Service::Wifi}) {
             for (const simsvc::Call& c : simsvc::peekCalls(s)) {

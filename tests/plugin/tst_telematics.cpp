@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "PluginHost.h"
+#include "QtMessageCapture.h"
 #include "SettingLib.h"
 
 using simsvc::Service;
@@ -18,17 +19,6 @@ using testhost::names;
 namespace {
 
 // Qt debug stream capture: a password must never show there either.
-QStringList* g_messages = nullptr;
-QMutex g_messagesMutex;
-
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    QMutexLocker lock(&g_messagesMutex);
-    if (g_messages) {
-        g_messages->append(text);
-    }
-}
-
 QVariantMap record(const QString& text)
 {
     return QVariantMap{{QStringLiteral("text"), text}};
@@ -50,17 +40,13 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(m_plugin.load(m_dir.path()));
-        QMutexLocker lock(&g_messagesMutex);
-        g_messages = &m_messages;
-        qInstallMessageHandler(captureMessage);
+        m_messages.start();
     }
 
     void cleanup()
     {
         simsvc::waitIdle();
-        qInstallMessageHandler(nullptr);
-        QMutexLocker lock(&g_messagesMutex);
-        g_messages = nullptr;
+        m_messages.stop();
     }
 
     // Message id and response code of the telematics callback -> event id of
@@ -797,8 +783,7 @@ private:
         for (const hmilog::Line& l : m_log.lines()) {
             QVERIFY2(!l.text.contains(secret), "a password reached the log");
         }
-        QMutexLocker lock(&g_messagesMutex);
-        for (const QString& m : m_messages) {
+        for (const QString& m : m_messages.messages()) {
             QVERIFY2(!m.contains(secret), "a password reached the debug stream");
         }
         for (Service s : {Service::Net, Service::Common, Service::Wifi, Service::Sound}) {
@@ -841,7 +826,7 @@ private:
     QTemporaryDir m_dir;
     testhost::LogCapture m_log;
     testhost::Plugin m_plugin;
-    QStringList m_messages;
+    pluginharness::QtMessageCapture m_messages;
     QStringList m_emergency;
     QObject* m_ctrl = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include "FreshProcess.h"
 #include "PluginHost.h"
+#include "QtMessageCapture.h"
 #include "SettingStore.h"
 #include "WifiFixture.h"
 #include "services/app_common.h"
@@ -21,20 +22,7 @@ using namespace wifitest;
 namespace {
 
 // Everything written to the Qt debug stream while the tests run.
-QMutex g_debugMutex;
-QStringList g_debugLines;
-QtMessageHandler g_previousHandler = nullptr;
-
-void debugCapture(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    {
-        QMutexLocker lock(&g_debugMutex);
-        g_debugLines << message;
-    }
-    if (g_previousHandler) {
-        g_previousHandler(type, context, message);
-    }
-}
+pluginharness::QtMessageCapture g_debug(pluginharness::QtMessageCapture::Pass::Forward);
 
 } // namespace
 
@@ -106,7 +94,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { g_previousHandler = qInstallMessageHandler(debugCapture); }
+    void initTestCase() { g_debug.start(); }
 
     void init()
     {
@@ -359,8 +347,7 @@ private slots:
         QVERIFY(
             QMetaObject::invokeMethod(m_ctrl, "slot_apListChangedSuccess", Q_ARG(station_info_t*, nullptr)));
         QCOMPARE(rec.names, QStringList());
-        QMutexLocker lock(&g_debugMutex);
-        QVERIFY(g_debugLines.contains("slot_apListChangedSuccess ------->apList == NULL"));
+        QVERIFY(g_debug.messages().contains("slot_apListChangedSuccess ------->apList == NULL"));
     }
 
     // The white list and its filter, read and written on the GUI thread.
@@ -448,10 +435,7 @@ private slots:
         for (const hmilog::Line& l : m_log.lines()) {
             lines << l.text;
         }
-        {
-            QMutexLocker lock(&g_debugMutex);
-            lines << g_debugLines;
-        }
+        lines << g_debug.messages();
         for (const simsvc::Call& c : simsvc::takeCalls(Service::Wifi)) {
             for (const QVariant& a : c.args) {
                 lines << a.toString();

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "PluginHost.h"
+#include "QtMessageCapture.h"
 #include "WifiFixture.h"
 #include "hmi/HostLog.h"
 
@@ -43,15 +44,9 @@ enum
     Line
 };
 
-QMutex g_mutex;
-QStringList g_qtMessages;
+QMutex g_mutex; // guards g_journal
 QStringList g_journal;
-
-void captureQt(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    QMutexLocker lock(&g_mutex);
-    g_qtMessages << message;
-}
+pluginharness::QtMessageCapture g_qt;
 
 QString journalLine(Service service, const simsvc::Call& call)
 {
@@ -162,7 +157,7 @@ private slots:
     {
         hmilog::setDefaultThreshold(0);
         hmilog::setStderrEnabled(false); // the capture sees every line; nothing is printed
-        qInstallMessageHandler(captureQt);
+        g_qt.start();
         simsvc::setJournalListener([](Service service, const simsvc::Call& call) {
             const QString line = journalLine(service, call);
             QMutexLocker lock(&g_mutex);
@@ -175,7 +170,7 @@ private slots:
     void cleanupTestCase()
     {
         simsvc::setJournalListener({});
-        qInstallMessageHandler(nullptr);
+        g_qt.stop();
     }
 
     // Every path in the plug-in's own process.
@@ -254,7 +249,7 @@ private slots:
         {
             QMutexLocker lock(&g_mutex);
             QVERIFY(!g_journal.isEmpty());
-            found2 << leaks("Qt message", g_qtMessages) << leaks("journal", g_journal);
+            found2 << leaks("Qt message", g_qt.messages()) << leaks("journal", g_journal);
         }
         found2 << leaks("trace", traces) << leaks("error log", errors)
                << leaks("configuration file", filesUnder(m_dir.path()));
