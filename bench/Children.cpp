@@ -13,11 +13,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include "Figures.h"
+#include "PluginHarness.h"
 #include "SettingCtrlPlugin.h"
 #include "hmi/HmiBackUp.h"
 
@@ -26,7 +26,6 @@ namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using CreateFn = SettingCtrlCreateFn;
 
 Clock::time_point g_ready;
 int g_readyCalls = 0;
@@ -102,13 +101,14 @@ int childMain(int argc, char** argv)
         ns = 0;
     } else if (mode == "start") {
         auto* engine = new QQmlEngine;
-        void* handle = dlopen(QFile::encodeName(pluginPath()).constData(), RTLD_NOW | RTLD_GLOBAL);
-        auto create = handle ? reinterpret_cast<CreateFn>(dlsym(handle, "CreateAppControl")) : nullptr;
-        if (!create) {
-            std::fprintf(stderr, "cannot load the plug-in: %s\n", handle ? "no CreateAppControl" : dlerror());
+        pluginharness::Plugin plugin;
+        QString loadError;
+        if (!pluginharness::open(pluginPath(), &plugin, &loadError)) {
+            std::fprintf(stderr, "cannot load the plug-in: %s\n", qPrintable(loadError));
             std::fflush(stderr);
             _exit(1);
         }
+        const auto create = plugin.create;
         CALLGRIND_START_INSTRUMENTATION;
         const Clock::time_point t0 = Clock::now();
         create(engine->rootContext(), QStringLiteral("settingCtrl"), &onReady, nullptr);

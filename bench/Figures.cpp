@@ -19,12 +19,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
 #include "Floor.h"
+#include "PluginHarness.h"
 #include "SettingCtrlPlugin.h"
 #include "StormPayloads.h"
 #include "hmi/HmiBackUp.h"
@@ -39,7 +39,6 @@ namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using CreateFn = SettingCtrlCreateFn;
 
 constexpr int kBurstTimeoutMs = 120000;
 
@@ -254,18 +253,12 @@ bool setUp(QString* error, const QString& confDir)
     quietLog();
     CHmiBackUp::setConfigDirectory(s.confDir);
     s.engine = new QQmlEngine;
-    void* handle = dlopen(QFile::encodeName(pluginPath()).constData(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-        *error = QString::fromLocal8Bit(dlerror());
+    pluginharness::Plugin plugin;
+    if (!pluginharness::open(pluginPath(), &plugin, error)) {
         return false;
     }
-    auto create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateAppControl"));
-    if (!create) {
-        *error = QStringLiteral("CreateAppControl is not exported");
-        return false;
-    }
-    create(s.engine->rootContext(), QStringLiteral("settingCtrl"), &onReady, &s.readyCalls);
-    s.controller = s.engine->rootContext()->contextProperty(QStringLiteral("settingCtrl")).value<QObject*>();
+    s.controller =
+        pluginharness::start(plugin, *s.engine, QStringLiteral("settingCtrl"), &onReady, &s.readyCalls);
     if (!s.controller || s.readyCalls != 1) {
         *error = QStringLiteral("the controller was not published");
         return false;

@@ -41,13 +41,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "PluginHarness.h"
 #include "SettingCtrlPlugin.h"
 #include "StormPayloads.h"
 #include "hmi/HmiBackUp.h"
@@ -167,16 +167,14 @@ int main(int argc, char** argv)
         CHmiBackUp::setConfigDirectory(dir.path());
         // Traces filtered out, as on a head unit; the error log stays on.
         hmilog::setDefaultThreshold(INT_MAX);
-        const QString path =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libsettingCtrl.so");
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL);
-        auto create =
-            handle ? reinterpret_cast<SettingCtrlCreateFn>(dlsym(handle, "CreateAppControl")) : nullptr;
-        if (!create) {
+        const QString path = pluginharness::besideExecutable();
+        pluginharness::Plugin plugin;
+        QString error;
+        if (!pluginharness::open(path, &plugin, &error)) {
             std::fprintf(stderr, "bench_storm: cannot load %s\n", qPrintable(path));
             return 2;
         }
-        create(view.engine()->rootContext(), QStringLiteral("settingCtrl"), &ready, nullptr);
+        pluginharness::start(plugin, *view.engine(), QStringLiteral("settingCtrl"), &ready, nullptr);
         for (int i = 0; i < 500 && !simsvc::registered(Service::Wifi).contains(QStringLiteral("state"));
              ++i) {
             settle();
