@@ -45,6 +45,10 @@
 #include <unordered_set>
 #include <vector>
 
+// The directory scan and every stat of the accessor must see 64-bit inode
+// numbers, offsets and sizes, on 32-bit targets too.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "build with _FILE_OFFSET_BITS=64");
+
 struct _io_conf_inst_t
 {
     QString fileName;

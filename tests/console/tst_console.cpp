@@ -15,6 +15,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "ChildProcess.h"
+
 namespace {
 
 const char* const kSecret = "topsecret";
@@ -33,7 +35,7 @@ public:
         args << extra;
         m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr.txt")));
         m_process.setWorkingDirectory(m_dir.path()); // relative file names of a script land here
-        m_process.start(QStringLiteral(SETTINGS_SIM_PATH), args);
+        testhost::startChild(m_process, QStringLiteral(SETTINGS_SIM_PATH), args);
         return m_process.waitForStarted(30000);
     }
 
@@ -1236,7 +1238,7 @@ void TestConsole::commandLine()
     QFETCH(QString, stderrPart);
     QFETCH(QString, stdoutPart);
     QProcess p;
-    p.start(QStringLiteral(SETTINGS_SIM_PATH), args);
+    testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH), args);
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), code);
@@ -1271,7 +1273,7 @@ void TestConsole::commandLineValueForms()
             args << QStringLiteral("--conf-dir") << conf << QStringLiteral("--plugin")
                  << QStringLiteral(FAKE_PLUGIN_PATH);
         QProcess p;
-        p.start(QStringLiteral(SETTINGS_SIM_PATH), args);
+        testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH), args);
         QVERIFY(p.waitForStarted(30000));
         p.write("{\"op\":\"start\"}\n{\"op\":\"quit\"}\n");
         p.closeWriteChannel();

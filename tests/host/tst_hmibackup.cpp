@@ -705,6 +705,31 @@ private slots:
                  QStringList{kFile});
     }
 
+    // A leftover larger than a 32-bit file offset can describe: a 32-bit
+    // build without large-file support cannot stat it (EOVERFLOW) and so
+    // would leave it for good. Sparse, so it takes no space.
+    void hugeLeftoverIsRemovedToo_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("past 2 GiB") << (qint64(1) << 31) + 1;
+        QTest::newRow("past 4 GiB") << (qint64(1) << 32) + 1;
+    }
+
+    void hugeLeftoverIsRemovedToo()
+    {
+        QFETCH(qint64, size);
+        writeString("setup", "m_background", "5");
+        QFile ours(m_dir->path() + "/.test.conf.part-Lf5Gb0");
+        QVERIFY(ours.open(QIODevice::WriteOnly));
+        if (!ours.resize(size)) {
+            QSKIP("the file system here takes no file that large");
+        }
+        ours.close();
+        QCOMPARE(QFileInfo(ours.fileName()).size(), size);
+        writeString("setup", "m_background", "6");
+        QCOMPARE(readInt("setup", "m_background", -1), 6);
+        QVERIFY(!QFile::exists(ours.fileName()));
+    }
     void corruptFiles_data()
     {
         QTest::addColumn<QByteArray>("content");

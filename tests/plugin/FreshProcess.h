@@ -1,7 +1,10 @@
 // Restart tests: a test function that must see the configuration files the
 // way a fresh start of the head unit sees them runs in a new process of the
-// same test binary, on the same configuration directory.
+// same test binary, on the same configuration directory, started the way the
+// test itself was (ChildProcess.h).
 #pragma once
+
+#include "ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -31,7 +34,7 @@ inline bool runAfterRestart(const QString& function, const QString& dir)
     env.insert(QString::fromLatin1(freshProcessVariable()), dir);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {function});
+    startChild(child, QCoreApplication::applicationFilePath(), {function});
     if (!child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished();

@@ -29,6 +29,7 @@
 #include <map>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "PluginHost.h"
 #include "SettingStore.h"
 #include "hmi/HostLog.h"
@@ -448,8 +449,8 @@ private:
     {
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), dir, QString::fromLatin1(mode)});
+        testhost::startChild(child, QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--child"), dir, QString::fromLatin1(mode)});
         if (!child.waitForFinished(120000)) {
             child.kill();
             child.waitForFinished();

@@ -4,7 +4,7 @@ with SIGKILL at random moments; after each kill the three configuration files
 must parse, every key must hold its previous or its new value, and no key may
 be lost.
 
-    powercut.py --sim build/bin/settings-sim [--kills N] [--seed S] [--keep DIR]
+    powercut.py [--launcher qemu-arm ...] --sim build/bin/settings-sim [--kills N] [--seed S] [--keep DIR]
 
 The number of kills defaults to $POWERCUT_KILLS or 40; the seed to a random
 one. The seed is printed first, so a failing run can be repeated exactly.
@@ -141,7 +141,9 @@ class Killed(Exception):
 
 class Console:
     def __init__(self, sim, conf_dir, log):
-        self.proc = subprocess.Popen([sim, "--headless", "--conf-dir", conf_dir], stdin=subprocess.PIPE,
+        # sim: the command that starts settings-sim (with an emulator first
+        # for a cross build); killing it kills the console.
+        self.proc = subprocess.Popen(sim + ["--headless", "--conf-dir", conf_dir], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=log, bufsize=0)
         self.buffer = b""
         self.killed = threading.Event()
@@ -533,11 +535,14 @@ def main():
         return two_consoles(sim, int(os.environ.get("POWERCUT_ROUNDS", "60")))
     parser = argparse.ArgumentParser()
     parser.add_argument("--sim", required=True)
+    parser.add_argument("--launcher", action="append", default=[],
+                        help="run the console through this (one word per option; an emulator)")
     parser.add_argument("--kills", type=int, default=int(os.environ.get("POWERCUT_KILLS", "40")))
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--max-delay", type=float, default=0.6, help="latest kill after the start (s)")
     parser.add_argument("--keep", help="use this configuration directory and keep it")
     args = parser.parse_args()
+    args.sim = args.launcher + [args.sim]
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2**32)
     print("powercut: seed %d, %d kills" % (seed, args.kills), flush=True)
     rng = random.Random(seed)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ChildProcess.h"
 #include "PluginHost.h"
 #include "QtMessageCapture.h"
 #include "WifiFixture.h"
@@ -263,8 +264,9 @@ private slots:
         QTemporaryDir conf;
         QVERIFY(conf.isValid());
         QProcess sim;
-        sim.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/settings-sim"));
-        sim.setArguments({"--headless", "--auto", "--conf-dir", conf.path()});
+        testhost::setChildProgram(sim,
+                                  QCoreApplication::applicationDirPath() + QStringLiteral("/settings-sim"),
+                                  {"--headless", "--auto", "--conf-dir", conf.path()});
         sim.start();
         QVERIFY(sim.waitForStarted(10000));
 
