@@ -640,4 +640,6 @@ static_assert(sizeof(app_comm_abox_setting_status_t) == 40, "app_comm_abox_setti
 static_assert(offsetof(app_comm_abox_setting_status_t, item[APP_COMM_ABOX_ITEM_BEEP]) == 8, "abox layout");
 static_assert(sizeof(app_comm_wifi_name_and_pw_t) == 128, "app_comm_wifi_name_and_pw_t layout");
 static_assert(offsetof(app_comm_wifi_name_and_pw_t, wifi_pw) == 64, "app_comm_wifi_name_and_pw_t layout");
+static_assert(sizeof(app_comm_wifi_name_and_pw_t) == 128, "app_comm_wifi_name_and_pw_t layout");
+static_assert(offsetof(app_comm_wifi_name_and_pw_t, wifi_pw) == 64, "app_comm_wifi_name_and_pw_t layout");
 #endif

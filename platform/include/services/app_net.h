@@ -67,12 +67,16 @@ int app_net_navi_start(app_net_handle_t handle, int state);
 #ifdef __cplusplus
 }
 
+// The one record whose layout depends on the target: it holds a pointer.
+static_assert(sizeof(void*) == 4 || sizeof(void*) == 8, "app_net_response_data: unknown pointer size");
 #if UINTPTR_MAX == 0xFFFFFFFFu
-static_assert(sizeof(app_net_response_data) == 8, "app_net_response_data layout");
-static_assert(offsetof(app_net_response_data, data_len) == 4, "app_net_response_data layout");
+// 32-bit targets (armhf): a 4-byte pointer, 8 bytes in all.
+static_assert(sizeof(app_net_response_data) == 8, "app_net_response_data layout (32-bit)");
+static_assert(offsetof(app_net_response_data, data_len) == 4, "app_net_response_data layout (32-bit)");
 #else
-// 64-bit host: the pointer is 8 bytes, so the record is naturally 16 bytes.
-static_assert(sizeof(app_net_response_data) == 16, "app_net_response_data layout");
-static_assert(offsetof(app_net_response_data, data_len) == 8, "app_net_response_data layout");
+// 64-bit targets (arm64, x86-64): an 8-byte pointer, so the record is
+// naturally 16 bytes.
+static_assert(sizeof(app_net_response_data) == 16, "app_net_response_data layout (64-bit)");
+static_assert(offsetof(app_net_response_data, data_len) == 8, "app_net_response_data layout (64-bit)");
 #endif
 #endif
