@@ -127,6 +127,4 @@ cmake --build "$build" -j "$(nproc)"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 echo "cross.sh: running the $arch suite under $(grep -m1 '^SETTINGS_QEMU:' "$build/CMakeCache.txt" | cut -d= -f2)" >&2
-# Under emulation a thread may wait far longer for a processor than on a
-# head unit; a test that fails is run once more before the run counts it.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 "$@"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "$@"

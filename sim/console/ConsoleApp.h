@@ -18,8 +18,10 @@ public:
 
     // Runs the event loop for `ms` milliseconds (timers fire), then until the
     // GUI queue, the services' queues and every other thread's event delivery
-    // have been quiet for a short window. False (with an error text) when
-    // that did not happen within `timeoutMs`.
+    // have been quiet for a short window, the queue of every other thread's
+    // event loop included: a marker sent through it comes back with nothing
+    // delivered before it. False (with an error text) when that did not
+    // happen within `timeoutMs`.
     bool settle(int ms, int timeoutMs, QString* error);
 
     quint64 delivered() const { return m_delivered.load(); }
