@@ -14,18 +14,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() {
-    echo "usage: scripts/cross.sh arm64|armhf [ctest option ...]" >&2
-    exit 2
-}
+usage="usage: scripts/cross.sh arm64|armhf [ctest option ...]"
 
 arch=${1:-}
 shift || true
 case "$arch" in
 arm64) triplet=aarch64-linux-gnu ;;
 armhf) triplet=arm-linux-gnueabihf ;;
--h | --help) usage ;;
-*) usage ;;
+-h | --help)
+    echo "$usage"
+    exit 0
+    ;;
+*)
+    echo "$usage" >&2
+    exit 2
+    ;;
 esac
 
 # The host's tools: CMake, Ninja, Python, and the host's Qt, whose moc and
