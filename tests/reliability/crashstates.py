@@ -384,7 +384,7 @@ def run_writer(driver, root, conf, writer):
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     cmd = ["strace", "-qq", "-o", trace_file, "-y", "-xx", "-s", "1048576",
            "-e", "trace=" + ",".join("?" + name for name in TRACED),
-           driver, "write", conf, writer]
+           *driver, "write", conf, writer]
     proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=300)
     if proc.returncode != 0:
         raise TraceError("driver failed (%d): %s" % (proc.returncode, proc.stderr.decode(errors="replace")))
@@ -469,7 +469,7 @@ def check(driver, writer, keep=False, verbose=True):
             dirs[key] = os.path.join(state, ".config", "settingCtrl")
         keys_in_order = list(distinct)
         env = dict(os.environ)
-        reader = subprocess.run([driver, "read"], input="\n".join(dirs[k] for k in keys_in_order).encode(),
+        reader = subprocess.run(driver + ["read"], input="\n".join(dirs[k] for k in keys_in_order).encode(),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=600)
         if reader.returncode != 0:
             raise TraceError("reader failed: %s" % reader.stderr.decode(errors="replace"))
@@ -522,9 +522,12 @@ def check(driver, writer, keep=False, verbose=True):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--driver", required=True)
+    parser.add_argument("--launcher", action="append", default=[],
+                        help="run the driver through this (one word per option; an emulator)")
     parser.add_argument("--self-test", action="store_true")
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
+    args.driver = args.launcher + [args.driver]
     if shutil.which("strace") is None:
         print("crashstates: strace is missing (scripts/deps.sh installs it)")
         return 1

@@ -15,6 +15,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
+
 namespace channeltest {
 
 constexpr int kWaitMs = 60000;
@@ -146,8 +148,8 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setStandardErrorFile(QDir(dir).filePath(QStringLiteral("host-stderr.txt")));
         m_errFile = QDir(dir).filePath(QStringLiteral("host-stderr.txt"));
-        m_process.start(QStringLiteral(SETTINGS_HOST_PATH),
-                        {QStringLiteral("--conf-dir"), QDir(dir).filePath(QStringLiteral("conf"))});
+        testhost::startChild(m_process, QStringLiteral(SETTINGS_HOST_PATH),
+                             {QStringLiteral("--conf-dir"), QDir(dir).filePath(QStringLiteral("conf"))});
     }
     ~Host()
     {

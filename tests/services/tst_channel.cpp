@@ -55,7 +55,7 @@ QStringList fnNames(const QJsonObject& callsAnswer)
 int runSim(const QStringList& args, const QByteArray& input, QList<QByteArray>* lines, QString* err = nullptr)
 {
     QProcess p;
-    p.start(QStringLiteral(SETTINGS_SIM_PATH), args);
+    testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH), args);
     if (!p.waitForStarted(kWaitMs))
         return -2;
     p.write(input);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ChildProcess.h"
+
 class TestScreens : public QObject
 {
     Q_OBJECT
@@ -64,7 +66,7 @@ void TestScreens::run()
     args << QStringLiteral("--conf-dir") << dir.filePath(QStringLiteral("conf"))
          << QStringLiteral("--screenshot") << png;
     QProcess p;
-    p.start(QStringLiteral(SETTINGS_SIM_PATH), args);
+    testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH), args);
     QVERIFY(p.waitForFinished(120000));
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
