@@ -6,3 +6,7 @@ set(CMAKE_SYSTEM_PROCESSOR arm)
 set(SETTINGS_CROSS_TRIPLET arm-linux-gnueabihf)
 set(SETTINGS_CROSS_QEMU qemu-arm)
 include(${CMAKE_CURRENT_LIST_DIR}/CrossDebian.cmake)
+# GCC notes every std::initializer_list passed by value that GCC 7.1 passed
+# differently; all code here, Qt's included, is built by a later GCC.
+set(CMAKE_C_FLAGS_INIT "-Wno-psabi")
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")

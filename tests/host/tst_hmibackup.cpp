@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace {
 
 const char kFile[] = "test.conf";
@@ -537,8 +539,8 @@ private slots:
         for (const char* name : {"a", "b"}) {
             auto writer = std::make_unique<QProcess>();
             writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            writer->start(QCoreApplication::applicationFilePath(),
-                          {"--writer", m_dir->path(), name, QString::number(kRounds)});
+            testhost::startChild(*writer, QCoreApplication::applicationFilePath(),
+                                 {"--writer", m_dir->path(), name, QString::number(kRounds)});
             writers.push_back(std::move(writer));
         }
         for (auto& writer : writers) {
