@@ -9,7 +9,7 @@ be lost.
 The number of kills defaults to $POWERCUT_KILLS or 40; the seed to a random
 one. The seed is printed first, so a failing run can be repeated exactly.
 
-    powercut.py --two-consoles --sim build/bin/settings-sim
+    powercut.py [--launcher qemu-arm ...] --two-consoles --sim build/bin/settings-sim
 
 Two consoles on one configuration directory instead, without kills: no
 update of either may be lost ($POWERCUT_ROUNDS rounds, 60 by default).
@@ -530,19 +530,20 @@ def two_consoles(sim, rounds):
 def main():
     if "--self-test" in sys.argv:
         return self_test()
-    if "--two-consoles" in sys.argv:
-        sim = sys.argv[sys.argv.index("--sim") + 1]
-        return two_consoles(sim, int(os.environ.get("POWERCUT_ROUNDS", "60")))
     parser = argparse.ArgumentParser()
     parser.add_argument("--sim", required=True)
     parser.add_argument("--launcher", action="append", default=[],
                         help="run the console through this (one word per option; an emulator)")
+    parser.add_argument("--two-consoles", action="store_true",
+                        help="two consoles writing one file instead of the power cuts")
     parser.add_argument("--kills", type=int, default=int(os.environ.get("POWERCUT_KILLS", "40")))
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--max-delay", type=float, default=0.6, help="latest kill after the start (s)")
     parser.add_argument("--keep", help="use this configuration directory and keep it")
     args = parser.parse_args()
     args.sim = args.launcher + [args.sim]
+    if args.two_consoles:
+        return two_consoles(args.sim, int(os.environ.get("POWERCUT_ROUNDS", "60")))
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2**32)
     print("powercut: seed %d, %d kills" % (seed, args.kills), flush=True)
     rng = random.Random(seed)
