@@ -23,6 +23,18 @@ inline QStringList childLauncher()
     return launcher;
 }
 
+// The launcher as the start of a shell command line ("exec " + this +
+// program ...): each word quoted, a space after each; empty natively.
+inline QString shellLauncher()
+{
+    QString words;
+    for (QString word : childLauncher()) {
+        word.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+        words += QLatin1Char('\'') + word + QLatin1String("' ");
+    }
+    return words;
+}
+
 // Sets `process` up to run `program` with `arguments`, through the launcher.
 inline void setChildProgram(QProcess& process, const QString& program, const QStringList& arguments = {})
 {

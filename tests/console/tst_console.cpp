@@ -1748,10 +1748,10 @@ void TestConsole::startRefused()
     }
 #endif
     QProcess p;
-    p.start(QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"),
-             QStringLiteral("exec \"$0\" %1--conf-dir \"$1\" --plugin \"$2\" %2").arg(mode, redirect), binary,
-             conf, QStringLiteral(FAKE_PLUGIN_PATH)});
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("exec %1\"$0\" %2--conf-dir \"$1\" --plugin \"$2\" %3")
+                                            .arg(testhost::shellLauncher(), mode, redirect),
+                                        binary, conf, QStringLiteral(FAKE_PLUGIN_PATH)});
     QVERIFY(p.waitForStarted(30000));
     p.write("{\"op\":\"help\"}\n");
     QVERIFY(p.waitForFinished(30000));
