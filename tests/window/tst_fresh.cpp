@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ChildProcess.h"
 #include "window/Window.h"
 
 class tst_Fresh : public QObject
@@ -64,7 +65,7 @@ private slots:
         QStringList options{QStringLiteral("--screenshot"), shot};
         if (fresh)
             options << QStringLiteral("--fresh");
-        sim.start(program, options);
+        testhost::startChild(sim, program, options);
         QVERIFY(sim.waitForFinished(90000));
         QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
         QCOMPARE(sim.exitCode(), 0);
