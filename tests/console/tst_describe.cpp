@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ChildProcess.h"
 #include "SettingCtrl.h"
 
 class TestDescribe : public QObject
@@ -24,8 +25,8 @@ private slots:
         QVERIFY(conf.isValid());
         QProcess p;
         p.setStandardErrorFile(QProcess::nullDevice());
-        p.start(QStringLiteral(SETTINGS_SIM_PATH),
-                {QStringLiteral("--describe"), QStringLiteral("--conf-dir"), conf.path()});
+        testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH),
+                             {QStringLiteral("--describe"), QStringLiteral("--conf-dir"), conf.path()});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         QJsonParseError error;
