@@ -1,3 +1,8 @@
+// This file defines the C library's own file functions, open and open64 side
+// by side, so it must see them under their own names: large-file support
+// would redirect the one to the other.
+#undef _FILE_OFFSET_BITS
+
 #include "Wear.h"
 
 #include <QFile>
