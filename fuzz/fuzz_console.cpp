@@ -32,6 +32,7 @@
 #include "console/LogBuffer.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/HostLog.h"
+#include "simsvc/Protocol.h"
 #include "simsvc/SimControl.h"
 
 namespace {
@@ -54,10 +55,9 @@ console::Console* g_console = nullptr;
 // Lines that only make the run wait, not test anything new.
 bool onlyWaits(const QByteArray& line)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(line);
-    if (!doc.isObject())
+    QJsonObject r, error;
+    if (!simsvc::protocol::parseRequest(line, &r, &error))
         return false;
-    const QJsonObject r = doc.object();
     const QString op = r.value(QStringLiteral("op")).toString();
     if (op == QLatin1String("settle"))
         return r.value(QStringLiteral("ms")).toDouble() > kMaxSettleMs;

@@ -363,6 +363,19 @@ void TestConsole::strictFields_data()
     QTest::newRow("field of an op without fields")
         << QByteArray(R"({"op":"dump","all":true})")
         << R"(unknown field "all" for op "dump" (it takes no fields))";
+    // Refused before Qt's parser sees it (it loses memory on a repeated key
+    // whose first value is an array or an object).
+    QTest::newRow("repeated field, array first")
+        << QByteArray(R"({"op":"call","name":"echo","args":[1],"args":[2]})")
+        << R"(field "args" is given twice)";
+    QTest::newRow("repeated field, object first")
+        << QByteArray(R"({"op":"help","id":{"n":1},"id":2})") << R"(field "id" is given twice)";
+    QTest::newRow("repeated field, escaped")
+        << QByteArray(R"({"op":"help","id":[1],"\u0069d":2})") << R"(field "id" is given twice)";
+    QTest::newRow("repeated field, nested")
+        << QByteArray(R"({"op":"help","id":{"a":[1],"a":[2]}})") << R"(field "a" is given twice)";
+    QTest::newRow("same key in two objects")
+        << QByteArray(R"({"op":"help","id":[{"a":1},{"a":2}]})") << QString();
     QTest::newRow("get extra") << QByteArray(R"({"op":"get","name":"iValue","value":1})")
                                << R"(unknown field "value" for op "get")";
     QTest::newRow("calls misspelt") << QByteArray(R"({"op":"calls","servce":"sound"})")

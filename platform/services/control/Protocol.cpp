@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "Records.h"
 #include "Tables.h"
@@ -891,8 +893,131 @@ QByteArray serialize(QJsonObject object)
     return head + ',' + rest.mid(1);
 }
 
+namespace {
+
+// Reads the JSON string starting at the quote *p points at, with its escapes
+// decoded into *text (skipped when text is null), and leaves *p behind its
+// closing quote; false when it does not end.
+bool readJsonString(const char** p, const char* end, QString* text)
+{
+    const char* s = *p + 1;
+    const char* run = s;
+    while (s < end && *s != '"') {
+        if (*s != '\\') {
+            ++s;
+            continue;
+        }
+        if (!text) {
+            s += end - s >= 2 ? 2 : 1;
+            continue;
+        }
+        text->append(QString::fromUtf8(run, int(s - run)));
+        if (end - s < 2)
+            return false;
+        const char e = s[1];
+        s += 2;
+        switch (e) {
+        case 'b':
+            text->append(QLatin1Char('\b'));
+            break;
+        case 'f':
+            text->append(QLatin1Char('\f'));
+            break;
+        case 'n':
+            text->append(QLatin1Char('\n'));
+            break;
+        case 'r':
+            text->append(QLatin1Char('\r'));
+            break;
+        case 't':
+            text->append(QLatin1Char('\t'));
+            break;
+        case 'u': {
+            if (end - s < 4)
+                return false;
+            bool ok = false;
+            const ushort unit = QByteArray(s, 4).toUShort(&ok, 16);
+            if (!ok)
+                return false;
+            text->append(QChar(unit));
+            s += 4;
+            break;
+        }
+        default:
+            text->append(QLatin1Char(e));
+            break;
+        }
+        run = s;
+    }
+    if (s >= end)
+        return false;
+    if (text)
+        text->append(QString::fromUtf8(run, int(s - run)));
+    *p = s + 1;
+    return true;
+}
+
+// Qt 5's JSON parser loses memory when an object repeats a key whose first
+// value is an array or an object, so a repeated key is refused before the
+// text reaches it. Looks no deeper than the parser's own nesting limit; what
+// cannot be read as JSON is left to the parser to report.
+bool repeatedKey(const QByteArray& json, QString* key)
+{
+    constexpr size_t kMaxDepth = 1024;
+    std::vector<QSet<QString>> objects; // keys seen, per open object
+    std::vector<bool> isObject;         // per open container
+    bool keyNext = false;               // the next string is an object's key
+    const char* p = json.constData();
+    const char* const end = p + json.size();
+    while (p < end) {
+        const char c = *p;
+        if (c == '"') {
+            QString text;
+            if (!readJsonString(&p, end, keyNext ? &text : nullptr))
+                return false;
+            if (keyNext) {
+                if (objects.back().contains(text)) {
+                    *key = text;
+                    return true;
+                }
+                objects.back().insert(text);
+                keyNext = false;
+            }
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            if (isObject.size() >= kMaxDepth)
+                return false;
+            isObject.push_back(c == '{');
+            if (c == '{')
+                objects.emplace_back();
+            keyNext = c == '{';
+        } else if (c == '}' || c == ']') {
+            if (isObject.empty())
+                return false;
+            if (isObject.back())
+                objects.pop_back();
+            isObject.pop_back();
+            keyNext = false;
+        } else if (c == ',') {
+            keyNext = !isObject.empty() && isObject.back();
+        } else if (c == ':') {
+            keyNext = false;
+        }
+        ++p;
+    }
+    return false;
+}
+
+} // namespace
+
 bool parseRequest(const QByteArray& line, QJsonObject* request, QJsonObject* error)
 {
+    QString repeated;
+    if (repeatedKey(line, &repeated)) {
+        *error = fail(QStringLiteral("field \"%1\" is given twice").arg(clip(repeated)));
+        return false;
+    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
