@@ -82,7 +82,14 @@ public:
             return -1;
         }
         m_stdout += m_process.readAllStandardOutput();
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        const int code = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        if (code != 0) {
+            // Where the console stopped, for a run that ends otherwise than
+            // expected (the tests' own key masked, should it ever be there).
+            qInfo("console ended with %d; the end of its standard error:\n%s", code,
+                  err().right(4000).replace(kSecret, "***").constData());
+        }
+        return code;
     }
 
     bool waitFinished() { return m_process.waitForFinished(60000); }
