@@ -8,6 +8,8 @@
 //
 // End of input ends it. With SETTINGS_SIM_CONTROL set, its simulated
 // services can be driven from another process (settings-sim --attach).
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMetaMethod>
@@ -17,7 +19,6 @@
 #include <QSocketNotifier>
 #include <QVariant>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 #include "console/PluginLoader.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-const char* const kUsage = "usage: settings-host [--plugin PATH] [--conf-dir DIR]\n"
+const char* const kUsage = "usage: settings-host [--plugin PATH] [--conf-dir DIR] [--help]\n"
                            "  reads NAME or NAME=VALUE lines: prints or writes a controller property\n";
 
 void say(const QString& text)
@@ -83,15 +84,34 @@ void property(QObject* controller, const QByteArray& line)
 int main(int argc, char** argv)
 {
     QString plugin, confDir;
-    for (int i = 1; i < argc; ++i) {
-        const bool more = i + 1 < argc;
-        if (std::strcmp(argv[i], "--plugin") == 0 && more) {
-            plugin = QString::fromLocal8Bit(argv[++i]);
-        } else if (std::strcmp(argv[i], "--conf-dir") == 0 && more) {
-            confDir = QString::fromLocal8Bit(argv[++i]);
-        } else {
-            std::fputs(kUsage, std::strcmp(argv[i], "--help") == 0 ? stdout : stderr);
-            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+    {
+        // Qt's parser: --opt VALUE and --opt=VALUE alike; the usage is ours.
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        QCommandLineParser parser;
+        const QCommandLineOption pluginOption(QStringLiteral("plugin"), QString(), QStringLiteral("PATH"));
+        const QCommandLineOption confOption(QStringLiteral("conf-dir"), QString(), QStringLiteral("DIR"));
+        const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+        parser.addOptions({pluginOption, confOption, helpOption});
+        if (!parser.parse(args) || !parser.positionalArguments().isEmpty()) {
+            const QString what =
+                parser.errorText().isEmpty()
+                    ? QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().value(0))
+                    : parser.errorText();
+            std::fprintf(stderr, "settings-host: %s\n%s", what.toLocal8Bit().constData(), kUsage);
+            return 2;
+        }
+        if (parser.isSet(helpOption)) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        plugin = parser.value(pluginOption);
+        confDir = parser.value(confOption);
+        if ((parser.isSet(pluginOption) && plugin.isEmpty()) ||
+            (parser.isSet(confOption) && confDir.isEmpty())) {
+            std::fprintf(stderr, "settings-host: an option's value is empty\n%s", kUsage);
+            return 2;
         }
     }
     if (!confDir.isEmpty()) {
