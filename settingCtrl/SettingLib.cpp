@@ -40,7 +40,7 @@ CSettingLib::CSettingLib() : QObject(nullptr)
     m_PCurrTime = std::malloc(8);
     m_PCurrRemote = std::malloc(14);
     m_PBrightness = std::malloc(56);
-    m_pData = static_cast<app_net_response_data*>(std::malloc(sizeof(app_net_response_data)));
+    m_pData = static_cast<app_net_response_data*>(std::calloc(1, sizeof(app_net_response_data)));
 
     m_brightnessTimer = new QTimer(this);
     m_brightnessTimer->setInterval(1000);

@@ -300,6 +300,29 @@ public:
 
     // Handles, for the feature code of the bridge.
     app_common_handle_t commonHandle() const { return m_AppCommon.load(); }
+    app_net_handle_t netHandle() const { return m_AppNet.load(); }
+    wifi_net_t wifiHandle() const { return m_wifiNet.load(); }
+
+    // ---- Bridge state, read only ------------------------------------------
+    // 1 while a user change of the vehicle level waits for its echo.
+    int brightnessPending() const { return m_brightness.load(); }
+    // The timer of that window runs (GUI thread).
+    bool brightnessWindowRunning() const { return m_brightnessTimer->isActive(); }
+    // The vehicle level of the last user change sent (GUI thread).
+    int brightnessSent() const { return m_brightnessValue; }
+    // The bridge's copy of the last dimming notification.
+    hmi_set_brightness_t lastDimming() const;
+    // The navigation-time request flag.
+    int gpsTimeFlag() const { return m_gpsTimeFlag.load(); }
+    // The record handed out with currentTimeChanged.
+    hmi_set_time_t* currTimeRecord() const { return static_cast<hmi_set_time_t*>(m_PCurrTime); }
+    int vehicleResetState() const { return m_vehicleResetState.load(); }
+    int socMcuUpdateState() const { return m_socMcuUpdateState.load(); }
+    // 1 while a battery-on recovery waits for the network manager.
+    int battOnRecoveryPending() const { return m_battOnRecoveryPending.load(); }
+    // The last telematics answer as the bridge keeps it: its text up to the
+    // terminating zero, and in `dataLen` its recorded length (-1 when none).
+    QByteArray lastAppnetText(int* dataLen);
 
 signals:
     // ---- Core ---------------------------------------------------------
@@ -417,7 +440,6 @@ private:
 
     static CSettingLib* m_instance;
 
-public:
     // ---- Members (set once by the registration paths, read by every
     //      wrapper; atomics because registration may run on the process
     //      manager's or the Wi-Fi registration thread) ---------------------

@@ -202,6 +202,16 @@ void CSettingLib::stop_brightnesstimer()
     m_brightnessTimer->stop();
 }
 
+hmi_set_brightness_t CSettingLib::lastDimming() const
+{
+    hmi_set_brightness_t copy;
+    std::memset(&copy, 0, sizeof(copy));
+    if (m_PBrightness) {
+        std::memcpy(&copy, m_PBrightness, sizeof(copy));
+    }
+    return copy;
+}
+
 void CSettingLib::brightnessSlot()
 {
     zel_debug_log(2002, 8, "%s, m_brightness = %d \n", "CSettingLib::brightnessSlot()", m_brightness.load());

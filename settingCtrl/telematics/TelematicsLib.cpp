@@ -236,6 +236,17 @@ void CSettingLib::notifyAppnetCallBack(app_net_login_callback_message_id message
     handoff::queued([&] { emit appnetInfoChanged(eventId, copy); });
 }
 
+QByteArray CSettingLib::lastAppnetText(int* dataLen)
+{
+    std::lock_guard<std::mutex> lock(m_appnetMutex);
+    if (!m_pData || !m_pData->pdata) {
+        *dataLen = -1;
+        return QByteArray();
+    }
+    *dataLen = m_pData->data_len;
+    return QByteArray(m_pData->pdata);
+}
+
 bool CSettingLib::takeAppnetData(const app_net_response_data* data, QByteArray* text)
 {
     if (!data) {

@@ -193,7 +193,7 @@ private slots:
         QFETCH(QVariantList, reported);
         QFETCH(bool, clockSet);
         QSignalSpy gps(m_app.ctrl(), SIGNAL(gpsTimeDateChanged(int, int, int, int, int, int, int)));
-        m_app.lib()->m_gpsTimeFlag.store(1);
+        m_app.lib()->reqGetTimeFromNAVI(1);
         m_app.inject(APP_COMM_EVT_NAVI_TIME, {record});
         QCOMPARE(gps.count(), 1);
         QCOMPARE(argsAsInts(gps.takeFirst()), reported);
@@ -203,10 +203,10 @@ private slots:
             const hmi_set_time_t t = timeOf(sent.first().value(0));
             QCOMPARE(ints({t.year, t.month, t.day, t.hour, t.minute, t.second, 1}), reported);
             QCOMPARE(sent.first().value(1).toInt(), 0);
-            QCOMPARE(m_app.lib()->m_gpsTimeFlag.load(), 0);
+            QCOMPARE(m_app.lib()->gpsTimeFlag(), 0);
         } else {
             QCOMPARE(sent.size(), 0);
-            QCOMPARE(m_app.lib()->m_gpsTimeFlag.load(), 1);
+            QCOMPARE(m_app.lib()->gpsTimeFlag(), 1);
         }
     }
 
@@ -354,7 +354,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, inverted);
         m_app.ctrl()->setGpsCalibration(value);
-        QCOMPARE(m_app.lib()->m_gpsTimeFlag.load(), inverted);
+        QCOMPARE(m_app.lib()->gpsTimeFlag(), inverted);
         m_app.ctrl()->setNaviAppReady(value);
         testhost::settle();
         QList<QVariantList> sent;
@@ -546,16 +546,16 @@ private slots:
         m_app.ctrl()->setProperty("iGpsCaliration", 0);
         QCOMPARE(m_app.signalNames(), (QStringList{"gpsCalibrationChanged", "stopGPSTimer"}));
         QCOMPARE(storedSetupInt("m_gpsCalibration"), 0);
-        QCOMPARE(m_app.lib()->m_gpsTimeFlag.load(), 1);
+        QCOMPARE(m_app.lib()->gpsTimeFlag(), 1);
         m_app.clearSignals();
         m_app.ctrl()->setProperty("iGpsCaliration", 1);
         QCOMPARE(m_app.signalNames(), (QStringList{"gpsCalibrationChanged", "reqGetGPSTime"}));
         QCOMPARE(storedSetupInt("m_gpsCalibration"), 1);
-        QCOMPARE(m_app.lib()->m_gpsTimeFlag.load(), 0);
+        QCOMPARE(m_app.lib()->gpsTimeFlag(), 0);
 
         // The request flag is set once by a navigation-time request.
         QMetaObject::invokeMethod(m_app.ctrl(), "reqGetTimeFromNAVI", Q_ARG(int, 1));
-        QCOMPARE(m_app.lib()->m_gpsTimeFlag.load(), 1);
+        QCOMPARE(m_app.lib()->gpsTimeFlag(), 1);
     }
 
     void calendarValuesAndBackFlags()
@@ -665,7 +665,7 @@ private slots:
                 m_app.lib()->storeCurrTime(t);
             }
         });
-        auto* record = static_cast<hmi_set_time_t*>(m_app.lib()->m_PCurrTime);
+        auto* record = m_app.lib()->currTimeRecord();
         for (int i = 0; i < 2000; ++i) {
             m_app.ctrl()->currentTimeEvent(record);
             const int day = m_app.ctrl()->getCurrentDay();

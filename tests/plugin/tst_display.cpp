@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(m_app.ctrl()->property("iBrightness").toInt(), 7);
         QCOMPARE(m_app.lib()->getBrightness(1), 4);
         m_app.ctrl()->setBrightness(5);
-        QCOMPARE(m_app.lib()->m_brightness.load(), 0);
+        QCOMPARE(m_app.lib()->brightnessPending(), 0);
         m_app.ctrl()->setProperty("iIPCBrightness", 5);
         QMetaObject::invokeMethod(m_app.ctrl(), "setHUDangle", Q_ARG(int, 3), Q_ARG(int, 0), Q_ARG(int, 0));
         QMetaObject::invokeMethod(m_app.ctrl(), "setMHUBrightness", Q_ARG(int, 0), Q_ARG(int, 5),
@@ -250,11 +250,11 @@ private slots:
         QCOMPARE(dimmingSets(calls), writeBacks);
         QCOMPARE(backlightSets(calls), backlight);
         // The bridge keeps a copy of the last notification.
-        const auto* copy = static_cast<const hmi_set_brightness_t*>(m_app.lib()->m_PBrightness);
+        const hmi_set_brightness_t copy = m_app.lib()->lastDimming();
         const auto* sent = reinterpret_cast<const app_comm_dimming_mhu_callback_t*>(record.constData());
-        QCOMPARE(copy->dimming_vehicle_ipc_darkon, sent->dimming_vehicle_ipc_darkon);
-        QCOMPARE(copy->stat_positionlight, sent->stat_positionlight);
-        QCOMPARE(copy->dayNightStatusChange, int(sent->dayNightStatusChange));
+        QCOMPARE(copy.dimming_vehicle_ipc_darkon, sent->dimming_vehicle_ipc_darkon);
+        QCOMPARE(copy.stat_positionlight, sent->stat_positionlight);
+        QCOMPARE(copy.dayNightStatusChange, int(sent->dayNightStatusChange));
     }
 
     // ---- Pending window of a user change of the vehicle level.
@@ -264,8 +264,8 @@ private slots:
         m_app.ctrl()->setProperty("iBrightness", 9);
         QList<simsvc::Call> calls = m_app.commonCalls();
         QCOMPARE(dimmingSets(calls), QList<QVariantList>{ints({16, 9, 15, 15, 15, 15})});
-        QCOMPARE(m_app.lib()->m_brightness.load(), 1);
-        QVERIFY(m_app.lib()->m_brightnessTimer->isActive());
+        QCOMPARE(m_app.lib()->brightnessPending(), 1);
+        QVERIFY(m_app.lib()->brightnessWindowRunning());
         // Nothing is stored before the service echoes it.
         QCOMPARE(storedSetupInt("m_dimmingVehicleDarkon"), 4);
         QCOMPARE(m_app.ctrl()->property("iBrightness").toInt(), 4);
@@ -275,8 +275,8 @@ private slots:
         m_app.inject(APP_COMM_EVT_DIMMING, {dimming(7, 9, 7, 7, 7, 7, 1, night)});
         calls = m_app.commonCalls();
         QCOMPARE(dimmingSets(calls), QList<QVariantList>{});
-        QCOMPARE(m_app.lib()->m_brightness.load(), 0);
-        QTRY_VERIFY(!m_app.lib()->m_brightnessTimer->isActive());
+        QCOMPARE(m_app.lib()->brightnessPending(), 0);
+        QTRY_VERIFY(!m_app.lib()->brightnessWindowRunning());
         QCOMPARE(storedSetupInt("m_dimmingVehicleDarkon"), 9);
         QCOMPARE(m_app.ctrl()->property("iBrightness").toInt(), 9);
 
@@ -291,14 +291,14 @@ private slots:
         answerDayNight(0);
         m_app.ctrl()->setBrightness(3);
         QCOMPARE(dimmingSets(m_app.commonCalls()), QList<QVariantList>{ints({3, 16, 15, 15, 15, 15})});
-        QCOMPARE(m_app.lib()->m_brightnessValue, 3);
+        QCOMPARE(m_app.lib()->brightnessSent(), 3);
         // A second write restarts the window.
         m_app.ctrl()->setBrightness(5);
         QCOMPARE(dimmingSets(m_app.commonCalls()), QList<QVariantList>{ints({5, 16, 15, 15, 15, 15})});
-        QVERIFY(m_app.lib()->m_brightnessTimer->isActive());
-        QCOMPARE(m_app.lib()->m_brightness.load(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.lib()->m_brightness.load(), 0, 5000);
-        QVERIFY(!m_app.lib()->m_brightnessTimer->isActive());
+        QVERIFY(m_app.lib()->brightnessWindowRunning());
+        QCOMPARE(m_app.lib()->brightnessPending(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app.lib()->brightnessPending(), 0, 5000);
+        QVERIFY(!m_app.lib()->brightnessWindowRunning());
         QVERIFY(m_app.log().traces(2002).contains("CSettingLib::brightnessSlot(), m_brightness = 1 "));
 
         // A late report is now a change made elsewhere.
@@ -311,7 +311,7 @@ private slots:
 
     void noWriteBackDuringFactoryReset()
     {
-        m_app.lib()->m_vehicleResetState.store(1);
+        QVERIFY(m_app.ctrl()->setProperty("iVehicleResetFlag", 1));
         Flags day;
         day.vOff = 1;
         m_app.inject(APP_COMM_EVT_DIMMING, {dimming(5, 4, 7, 7, 7, 7, 0, day)});
@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(storedSetupInt("m_dimmingVehicleDarkoff"), 12);
         QCOMPARE(m_app.ctrl()->getBrightness(), 12);
         QCOMPARE(dimmingSets(m_app.commonCalls()), QList<QVariantList>{ints({12, 16, 15, 15, 15, 15})});
-        QTRY_VERIFY(!m_app.lib()->m_brightnessTimer->isActive());
-        QCOMPARE(m_app.lib()->m_brightness.load(), 0);
+        QTRY_VERIFY(!m_app.lib()->brightnessWindowRunning());
+        QCOMPARE(m_app.lib()->brightnessPending(), 0);
     }
 
     // A level changed elsewhere is written back once; the service already

@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(names(calls), QStringList({"zel_net_new", "zel_net_register_callback",
                                             "zel_wpa_set_wifi_switch_store", "zel_net_total_on_off"}));
         QCOMPARE(calls.last().args, QVariantList({0, 1}));
-        QCOMPARE(CSettingLib::instance()->m_battOnRecoveryPending.load(), 0);
+        QCOMPARE(CSettingLib::instance()->battOnRecoveryPending(), 0);
 
         // Registered again: the recovery is not repeated.
         QVERIFY(QMetaObject::invokeMethod(m_plugin.controller(), "registerWifiCallBack"));
@@ -194,7 +194,7 @@ private slots:
         CSettingLib::instance()->battOnRecoveryWifi(1, 0, 1);
         QVERIFY(m_plugin.create());
         QTRY_VERIFY(m_log.errors().contains("recoveryWifi(), wifi_net_t = 0"));
-        QCOMPARE(CSettingLib::instance()->m_battOnRecoveryPending.load(), 0);
+        QCOMPARE(CSettingLib::instance()->battOnRecoveryPending(), 0);
         QCOMPARE(names(simsvc::takeCalls(simsvc::Service::Wifi)), QStringList({"zel_net_new"}));
     }
 

@@ -131,7 +131,7 @@ private slots:
         QSignalSpy flag(m_ctrl, SIGNAL(vehicleResetFlagChanged()));
         QVERIFY(m_ctrl->setProperty("iVehicleResetFlag", 1));
         QCOMPARE(flag.count(), 1);
-        QCOMPARE(CSettingLib::instance()->m_vehicleResetState.load(), 1);
+        QCOMPARE(CSettingLib::instance()->vehicleResetState(), 1);
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "requestMHURecovery"));
         QVERIFY(m_log.errors().contains("setVehicleResetFlag(), m_AppCommon = 0"));
         QVERIFY(m_log.errors().contains("requestMHURecovery(), m_AppCommon = 0"));
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(m_ctrl->setProperty("iVehicleResetFlag", value));
         QCOMPARE(flag.count(), 1);
         QCOMPARE(m_ctrl->property("iVehicleResetFlag").toInt(), value);
-        QCOMPARE(CSettingLib::instance()->m_vehicleResetState.load(), value);
+        QCOMPARE(CSettingLib::instance()->vehicleResetState(), value);
         QCOMPARE(names(simsvc::takeCalls(simsvc::Service::Common)),
                  QStringList({"app_common_req_forbid_back_up"}));
     }
@@ -190,9 +190,9 @@ private slots:
         QSignalSpy language(m_ctrl, SIGNAL(languageFlagChanged()));
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "setSocMcuUpdateFlag", Q_ARG(int, 1)));
         QCOMPARE(update.count(), 1);
-        QCOMPARE(CSettingLib::instance()->m_socMcuUpdateState.load(), 1);
+        QCOMPARE(CSettingLib::instance()->socMcuUpdateState(), 1);
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "setSocMcuUpdateFlag", Q_ARG(int, 0)));
-        QCOMPARE(CSettingLib::instance()->m_socMcuUpdateState.load(), 0);
+        QCOMPARE(CSettingLib::instance()->socMcuUpdateState(), 0);
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "requesPictureDefault"));
         QCOMPARE(picture.count(), 1);
         QVERIFY(m_ctrl->setProperty("iLanguageFlag", 3));

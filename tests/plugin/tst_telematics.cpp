@@ -292,12 +292,12 @@ private slots:
     void reattachWithoutService()
     {
         QObject* ctrl = createAttached();
-        QVERIFY(CSettingLib::instance()->m_AppNet.load());
+        QVERIFY(CSettingLib::instance()->netHandle());
         QCOMPARE(simsvc::setAnswer(Service::Net, "app_net_attach", QVariant::fromValue(nullptr)), QString());
         QVERIFY(QMetaObject::invokeMethod(ctrl, "startSettingApp"));
         testhost::settle();
         QCOMPARE(names(simsvc::takeCalls(Service::Net)), QStringList({"app_net_attach"}));
-        QCOMPARE(CSettingLib::instance()->m_AppNet.load(), app_net_handle_t(nullptr));
+        QCOMPARE(CSettingLib::instance()->netHandle(), app_net_handle_t(nullptr));
         QVERIFY(QMetaObject::invokeMethod(ctrl, "getInternetUsage"));
         QVERIFY(ctrl->setProperty("disConnUsage", QString("300.0")));
         QVERIFY(m_log.errors().contains("getInternetUsage(), m_AppNet = 0"));
@@ -346,10 +346,9 @@ private slots:
         QCOMPARE(simsvc::inject(Service::Net, "net", {12, 2, record("success", 4096)}), QString());
         testhost::settle();
         QVERIFY(simsvc::waitIdle());
-        const app_net_response_data* last = CSettingLib::instance()->m_pData;
-        QVERIFY(last && last->pdata);
-        QCOMPARE(QByteArray(last->pdata), QByteArray("success"));
-        QCOMPARE(last->data_len, 7);
+        int dataLen = 0;
+        QCOMPARE(CSettingLib::instance()->lastAppnetText(&dataLen), QByteArray("success"));
+        QCOMPARE(dataLen, 7);
     }
 
     // A threshold set by the user is stored and announced only when the

@@ -128,7 +128,7 @@ private slots:
         QFETCH(bool, hotspot);
         simsvc::setAutoMode(Service::Wifi, true);
         if (hotspot) {
-            zel_net_total_on_off(CSettingLib::instance()->m_wifiNet.load(), 1, 0);
+            zel_net_total_on_off(CSettingLib::instance()->wifiHandle(), 1, 0);
         }
         const QVariantMap before = simsvc::wifiState();
         QCOMPARE(before.value("apSwitch").toInt(), hotspot ? 0 : 1);
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(ctrl, "battOnRecoveryWifi"));
         QCOMPARE(readInt("m_pSleepFlag"), 0);
         QCOMPARE(ctrl->getpSleepFlag(), 0);
-        QCOMPARE(CSettingLib::instance()->m_battOnRecoveryPending.load(), 1);
+        QCOMPARE(CSettingLib::instance()->battOnRecoveryPending(), 1);
 
         start("zel_net_total_on_off");
         QCOMPARE(m_ctrl, static_cast<QObject*>(ctrl));
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(names(calls), QStringList({"zel_net_new", "zel_net_register_callback",
                                             "zel_wpa_set_wifi_switch_store", "zel_net_total_on_off"}));
         QCOMPARE(switchRequests(calls), QList<QVariantList>({pair(1, 0)}));
-        QCOMPARE(CSettingLib::instance()->m_battOnRecoveryPending.load(), 0);
+        QCOMPARE(CSettingLib::instance()->battOnRecoveryPending(), 0);
 
         // Once only: a second registration restores nothing, nor does a wake-up.
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "registerWifiCallBack"));
