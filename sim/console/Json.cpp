@@ -65,35 +65,8 @@ template <class T> bool integerIn(const QJsonValue& v, T* out)
 
 QJsonValue variantToJson(const QVariant& value)
 {
-    // A null QString is what a null C text pointer journals as.
-    if (!value.isValid() || value.userType() == QMetaType::Nullptr ||
-        (value.userType() == QMetaType::QString && value.toString().isNull()))
-        return QJsonValue(QJsonValue::Null);
-    switch (value.userType()) {
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        QJsonArray array;
-        for (const QVariant& v : value.toList())
-            array.append(variantToJson(v));
-        return array;
-    }
-    case QMetaType::QVariantMap: {
-        QJsonObject object;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            object.insert(it.key(), variantToJson(it.value()));
-        return object;
-    }
-    case QMetaType::QVariantHash: {
-        QJsonObject object;
-        const QVariantHash map = value.toHash();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            object.insert(it.key(), variantToJson(it.value()));
-        return object;
-    }
-    default:
-        return metaToJson(value.userType(), value.constData());
-    }
+    return simsvc::protocol::valueToJson(
+        value, [](const QVariant& v) { return metaToJson(v.userType(), v.constData()); });
 }
 
 QJsonValue metaToJson(int type, const void* data, bool objects)

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaType>
+#include <QRect>
 #include <QTest>
 #include <cstring>
 #include <thread>
@@ -218,6 +219,53 @@ private slots:
             QJsonValue(),           QJsonObject{{"text", QStringLiteral("ok")}, {"data_len", 2}},
             QJsonValue(),           3.5};
         QCOMPARE(json, expected);
+    }
+
+    // The journal's forms and the console's share the walk over lists and
+    // maps and the null texts; what else a value is, each converts its own
+    // way: a record is hex for the console and null in a journal, a Qt value
+    // with no text form names its type for the console.
+    void journalAndConsoleForms_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QJsonValue>("journal");
+        QTest::addColumn<QJsonValue>("console");
+        tst_rec_t rec;
+        std::memset(&rec, 0, sizeof rec);
+        rec.a = 0x04030201;
+        const QVariant record = QVariant::fromValue(rec);
+        const QJsonValue hex(QStringLiteral("0102030400000000"));
+        const QJsonValue null(QJsonValue::Null);
+        const QJsonArray nested{null, 1, QStringLiteral("01"), 2.5, null};
+        QTest::newRow("null pointer") << QVariant::fromValue(nullptr) << null << null;
+        QTest::newRow("invalid") << QVariant() << null << null;
+        QTest::newRow("null text") << QVariant(QString()) << null << null;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << QJsonValue(QString(""))
+                                    << QJsonValue(QString(""));
+        QTest::newRow("list") << QVariant(QVariantList{QString(), 1, QByteArray("\x01"), 2.5, qInf()})
+                              << QJsonValue(nested) << QJsonValue(nested);
+        QTest::newRow("text list with a null") << QVariant(QStringList{QStringLiteral("a"), QString()})
+                                               << QJsonValue(QJsonArray{QStringLiteral("a"), null})
+                                               << QJsonValue(QJsonArray{QStringLiteral("a"), null});
+        QTest::newRow("map of maps") << QVariant(QVariantMap{{"m", QVariantMap{{"t", QString()}, {"u", 7u}}}})
+                                     << QJsonValue(QJsonObject{{"m", QJsonObject{{"t", null}, {"u", 7}}}})
+                                     << QJsonValue(QJsonObject{{"m", QJsonObject{{"t", null}, {"u", 7}}}});
+        QTest::newRow("hash") << QVariant(QVariantHash{{"b", true}}) << QJsonValue(QJsonObject{{"b", true}})
+                              << QJsonValue(QJsonObject{{"b", true}});
+        QTest::newRow("record") << record << null << hex;
+        QTest::newRow("record in a map")
+            << QVariant(QVariantMap{{"r", record}}) << QJsonValue(QJsonObject{{"r", null}})
+            << QJsonValue(QJsonObject{{"r", hex}});
+        QTest::newRow("no text form") << QVariant(QRect(1, 2, 3, 4)) << null
+                                      << QJsonValue(QJsonObject{{"type", QStringLiteral("QRect")}});
+    }
+    void journalAndConsoleForms()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QJsonValue, journal);
+        QFETCH(QJsonValue, console);
+        QCOMPARE(simsvc::protocol::valueToJson(value), journal);
+        QCOMPARE(variantToJson(value), console);
     }
 
     void injectForms()

@@ -96,12 +96,11 @@ QString jsonKind(const QJsonValue& value)
     return QStringLiteral("nothing");
 }
 
-QJsonValue valueToJson(const QVariant& value)
+namespace {
+
+// A value that is no list or map in the forms of SimControl.h.
+QJsonValue plainToJson(const QVariant& value)
 {
-    // A null QString is what a null C text pointer journals as.
-    if (!value.isValid() || value.userType() == QMetaType::Nullptr ||
-        (value.userType() == QMetaType::QString && value.toString().isNull()))
-        return QJsonValue(QJsonValue::Null);
     switch (value.userType()) {
     case QMetaType::Bool:
         return value.toBool();
@@ -124,31 +123,50 @@ QJsonValue valueToJson(const QVariant& value)
         return value.toString();
     case QMetaType::QByteArray:
         return toHex(value.toByteArray());
+    default:
+        break;
+    }
+    return value.canConvert<QString>() ? QJsonValue(value.toString()) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+QJsonValue valueToJson(const QVariant& value)
+{
+    return valueToJson(value, plainToJson);
+}
+
+QJsonValue valueToJson(const QVariant& value, QJsonValue (*leaf)(const QVariant& value))
+{
+    // A null QString is what a null C text pointer journals as.
+    if (!value.isValid() || value.userType() == QMetaType::Nullptr ||
+        (value.userType() == QMetaType::QString && value.toString().isNull()))
+        return QJsonValue(QJsonValue::Null);
+    switch (value.userType()) {
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         QJsonArray array;
         for (const QVariant& v : value.toList())
-            array.append(valueToJson(v));
+            array.append(valueToJson(v, leaf));
         return array;
     }
     case QMetaType::QVariantMap: {
         QJsonObject object;
         const QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            object.insert(it.key(), valueToJson(it.value()));
+            object.insert(it.key(), valueToJson(it.value(), leaf));
         return object;
     }
     case QMetaType::QVariantHash: {
         QJsonObject object;
         const QVariantHash map = value.toHash();
         for (auto it = map.begin(); it != map.end(); ++it)
-            object.insert(it.key(), valueToJson(it.value()));
+            object.insert(it.key(), valueToJson(it.value(), leaf));
         return object;
     }
     default:
-        break;
+        return leaf(value);
     }
-    return value.canConvert<QString>() ? QJsonValue(value.toString()) : QJsonValue(QJsonValue::Null);
 }
 
 namespace core = simsvc::core;

@@ -144,6 +144,10 @@ QString jsonKind(const QJsonValue& value);
 // A value in the forms of SimControl.h (journal entries, wifiState()):
 // records as hex, lists and maps as arrays and objects, null texts as null.
 QJsonValue valueToJson(const QVariant& value);
+// The same walk with `leaf` converting what is no list or map: null texts,
+// lists and maps take the forms above whatever `leaf` does with the rest
+// (the console's values use it for their meta-type forms).
+QJsonValue valueToJson(const QVariant& value, QJsonValue (*leaf)(const QVariant& value));
 // A JSON value in the generic forms: integers as int/qlonglong, other
 // numbers as double, null as a null QVariant, strings as QString.
 QVariant plainValue(const QJsonValue& value);
