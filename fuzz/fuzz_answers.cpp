@@ -25,14 +25,7 @@
 // once per process, so its own state carries over (a finding that does not
 // reproduce alone is replayed with the inputs before it).
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
 #include <QMetaMethod>
-#include <QMetaProperty>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QVariant>
 
 #include <cstddef>
@@ -43,9 +36,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "PluginHarness.h"
-#include "hmi/HmiBackUp.h"
-#include "hmi/HostLog.h"
+#include "FuzzPlugin.h"
 #include "sim/Tables.h"
 #include "simsvc/SimControl.h"
 
@@ -57,8 +48,8 @@ using simsvc::core::FnInfo;
 using simsvc::core::Out;
 using simsvc::core::OutForm;
 
-constexpr Service kServices[] = {Service::Sound, Service::Common, Service::Net, Service::Wifi,
-                                 Service::Process};
+using fuzzplugin::kServices;
+using fuzzplugin::settle;
 constexpr int kMaxSteps = 48;
 constexpr int kMaxRecords = 8;
 
@@ -77,17 +68,6 @@ struct Function
 QObject* g_controller = nullptr;
 std::vector<Function> g_functions;
 std::vector<QMetaMethod> g_invokables;
-
-void ready(void*, int) {}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        simsvc::waitIdle();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents();
-    }
-}
 
 int32_t anyInt(Reader& in)
 {
@@ -256,14 +236,6 @@ void invoke(Reader& in)
     QMetaType::destroy(rt, result);
 }
 
-void readProperties()
-{
-    const QMetaObject* meta = g_controller->metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        (void)meta->property(i).read(g_controller);
-    }
-}
-
 bool onlyIntArguments(const QMetaMethod& m)
 {
     for (int i = 0; i < m.parameterCount(); ++i) {
@@ -280,35 +252,7 @@ bool onlyIntArguments(const QMetaMethod& m)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/fuzz_answers-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/fuzz_answers-XXXXXX"));
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "fuzz_answers: no temporary directory\n");
-        std::abort();
-    }
-    CHmiBackUp::setConfigDirectory(dir.path());
-    hmilog::setStderrEnabled(false);
-    simsvc::reset();
-
-    static pluginharness::Plugin plugin;
-    QString error;
-    if (!pluginharness::open(pluginharness::besideExecutable(), &plugin, &error)) {
-        std::fprintf(stderr, "fuzz_answers: %s\n", qPrintable(error));
-        std::abort();
-    }
-    static QQmlEngine engine;
-    g_controller = pluginharness::start(plugin, engine, QStringLiteral("settingCtrl"), &ready, nullptr);
-    if (!g_controller) {
-        std::fprintf(stderr, "fuzz_answers: no controller published\n");
-        std::abort();
-    }
-    for (int i = 0; i < 500 && !simsvc::registered(Service::Wifi).contains(QStringLiteral("state")); ++i) {
-        settle();
-        QThread::msleep(10);
-    }
-    settle();
+    g_controller = fuzzplugin::start(argc, argv, "fuzz_answers");
 
     for (const Service service : kServices) {
         for (const FnInfo& info : simsvc::core::functionTable(service)) {
@@ -357,15 +301,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             invoke(in);
         } else {
             settle();
-            readProperties();
+            fuzzplugin::readProperties(g_controller);
         }
     }
     settle();
-    readProperties();
+    fuzzplugin::readProperties(g_controller);
     settle();
-    // Keep the journals from growing over millions of runs.
-    for (const Service service : kServices) {
-        (void)simsvc::takeCalls(service);
-    }
+    fuzzplugin::dropJournals();
     return 0;
 }

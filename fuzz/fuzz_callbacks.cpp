@@ -29,12 +29,6 @@
 //     stay), as the service promises: the array holds that many elements.
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
-#include <QMetaProperty>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QVariant>
 
 #include <cstddef>
@@ -45,9 +39,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "PluginHarness.h"
-#include "hmi/HmiBackUp.h"
-#include "hmi/HostLog.h"
+#include "FuzzPlugin.h"
 #include "sim/Tables.h"
 #include "simsvc/SimControl.h"
 
@@ -55,8 +47,8 @@ namespace {
 
 using simsvc::Service;
 
-constexpr Service kServices[] = {Service::Sound, Service::Common, Service::Net, Service::Wifi,
-                                 Service::Process};
+using fuzzplugin::kServices;
+using fuzzplugin::settle;
 constexpr int kMaxDeliveries = 64;
 
 using fuzzinput::Reader;
@@ -69,17 +61,6 @@ struct Target
 };
 
 QObject* g_controller = nullptr;
-
-void ready(void*, int) {}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        simsvc::waitIdle();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents();
-    }
-}
 
 // The callbacks registered now, in service and event-table order.
 std::vector<Target> registeredTargets()
@@ -210,49 +191,11 @@ QVariant argument(Reader& in, const simsvc::core::ArgType& type)
     return QVariant();
 }
 
-// What QML does between events: read every property.
-void readProperties()
-{
-    const QMetaObject* meta = g_controller->metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        (void)meta->property(i).read(g_controller);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/fuzz_callbacks-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/fuzz_callbacks-XXXXXX"));
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "fuzz_callbacks: no temporary directory\n");
-        std::abort();
-    }
-    CHmiBackUp::setConfigDirectory(dir.path());
-    hmilog::setStderrEnabled(false);
-    simsvc::reset();
-
-    static pluginharness::Plugin plugin;
-    QString error;
-    if (!pluginharness::open(pluginharness::besideExecutable(), &plugin, &error)) {
-        std::fprintf(stderr, "fuzz_callbacks: %s\n", qPrintable(error));
-        std::abort();
-    }
-    static QQmlEngine engine;
-    g_controller = pluginharness::start(plugin, engine, QStringLiteral("settingCtrl"), &ready, nullptr);
-    if (!g_controller) {
-        std::fprintf(stderr, "fuzz_callbacks: no controller published\n");
-        std::abort();
-    }
-    // The Wi-Fi callbacks are registered by a thread of the plug-in.
-    for (int i = 0; i < 500 && !simsvc::registered(Service::Wifi).contains(QStringLiteral("state")); ++i) {
-        settle();
-        QThread::msleep(10);
-    }
-    settle();
+    g_controller = fuzzplugin::start(argc, argv, "fuzz_callbacks");
     std::fprintf(stderr, "fuzz_callbacks: %d callbacks registered\n", int(registeredTargets().size()));
     return 0;
 }
@@ -282,10 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     settle();
-    readProperties();
-    // Keep the journals from growing over millions of runs.
-    for (const Service service : kServices) {
-        (void)simsvc::takeCalls(service);
-    }
+    fuzzplugin::readProperties(g_controller);
+    fuzzplugin::dropJournals();
     return 0;
 }
