@@ -6,6 +6,7 @@
 
 #include "TestLauncher.h" // generated: SETTINGS_TEST_LAUNCHER
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,32 @@ inline void startChild(QProcess& process, const QString& program, const QStringL
 {
     setChildProgram(process, program, arguments);
     process.start();
+}
+
+// Closes the child's standard input and waits up to `msecs` for it to end:
+// its exit code, -1 when it crashed or did not end (it is killed then).
+inline int finishChild(QProcess& process, int msecs)
+{
+    process.closeWriteChannel();
+    if (!process.waitForFinished(msecs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Runs `program` to its end with `input` on its standard input: its exit
+// code as finishChild() gives it, -2 when it did not start. Its output stays
+// in `process` to be read.
+inline int runChild(QProcess& process, const QString& program, const QStringList& arguments,
+                    const QByteArray& input, int msecs)
+{
+    startChild(process, program, arguments);
+    if (!process.waitForStarted(msecs))
+        return -2;
+    process.write(input);
+    return finishChild(process, msecs);
 }
 
 } // namespace testhost

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "ChildProcess.h"
+#include "ConsoleAnswers.h"
 
 namespace {
 
@@ -75,14 +76,8 @@ public:
     // Closes standard input and returns the exit code (-1 on a crash or hang).
     int finish()
     {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(60000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-            return -1;
-        }
+        const int code = testhost::finishChild(m_process, 60000);
         m_stdout += m_process.readAllStandardOutput();
-        const int code = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
         if (code != 0) {
             // Where the console stopped, for a run that ends otherwise than
             // expected (the tests' own key masked, should it ever be there).
@@ -113,32 +108,13 @@ private:
     QByteArray m_stdout;
 };
 
-QJsonObject op(const char* name, QJsonObject fields = {})
-{
-    fields.insert(QStringLiteral("op"), QLatin1String(name));
-    return fields;
-}
+using consoleanswers::fnNames;
+using consoleanswers::isOk;
+using consoleanswers::op;
 
 QString errorOf(const QJsonObject& answer)
 {
     return answer.value(QStringLiteral("error")).toString();
-}
-
-bool isOk(const QJsonObject& answer)
-{
-    if (!answer.value(QStringLiteral("ok")).toBool()) {
-        qWarning("answer not ok: %s", QJsonDocument(answer).toJson(QJsonDocument::Compact).constData());
-        return false;
-    }
-    return true;
-}
-
-QStringList fnNames(const QJsonObject& callsAnswer)
-{
-    QStringList out;
-    for (const QJsonValue& c : callsAnswer.value(QStringLiteral("calls")).toArray())
-        out << c.toObject().value(QStringLiteral("fn")).toString();
-    return out;
 }
 
 QStringList logTexts(const QJsonObject& logAnswer, const QString& kind)
@@ -1258,10 +1234,7 @@ void TestConsole::commandLine()
     QFETCH(QString, stderrPart);
     QFETCH(QString, stdoutPart);
     QProcess p;
-    testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH), args);
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), code);
+    QCOMPARE(testhost::runChild(p, QStringLiteral(SETTINGS_SIM_PATH), args, QByteArray(), 30000), code);
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     if (code == 0) {
@@ -1293,12 +1266,9 @@ void TestConsole::commandLineValueForms()
             args << QStringLiteral("--conf-dir") << conf << QStringLiteral("--plugin")
                  << QStringLiteral(FAKE_PLUGIN_PATH);
         QProcess p;
-        testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH), args);
-        QVERIFY(p.waitForStarted(30000));
-        p.write("{\"op\":\"start\"}\n{\"op\":\"quit\"}\n");
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(testhost::runChild(p, QStringLiteral(SETTINGS_SIM_PATH), args,
+                                    "{\"op\":\"start\"}\n{\"op\":\"quit\"}\n", 60000),
+                 0);
         const QByteArray out = p.readAllStandardOutput();
         QVERIFY2(out.startsWith("{\"ok\":true,\"published\":true"), out.constData());
         QVERIFY2(QFileInfo(conf).isDir(), qPrintable(conf));

@@ -185,13 +185,7 @@ public:
         m_process.waitForBytesWritten(kWaitMs); // the test may block on the socket next
     }
     // Ends the host by closing its input; its exit code (-1 for a crash).
-    int finish()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(kWaitMs))
-            return -1;
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
+    int finish() { return testhost::finishChild(m_process, kWaitMs); }
     QString err() const
     {
         QFile f(m_errFile);

@@ -4,6 +4,7 @@
 // through settings-sim --attach, while the host reports what its controller
 // sees on its standard output.
 #include "ChannelPeers.h"
+#include "ConsoleAnswers.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,50 +28,22 @@ using namespace channeltest;
 
 namespace {
 
-QJsonObject op(const char* name, QJsonObject fields = {})
-{
-    fields.insert(QStringLiteral("op"), QLatin1String(name));
-    return fields;
-}
-
-bool isOk(const QJsonObject& answer)
-{
-    if (!answer.value(QStringLiteral("ok")).toBool()) {
-        qWarning("not ok: %s", QJsonDocument(answer).toJson(QJsonDocument::Compact).constData());
-        return false;
-    }
-    return true;
-}
-
-QStringList fnNames(const QJsonObject& callsAnswer)
-{
-    QStringList out;
-    for (const QJsonValue& c : callsAnswer.value(QStringLiteral("calls")).toArray())
-        out << c.toObject().value(QStringLiteral("fn")).toString();
-    return out;
-}
+using consoleanswers::fnNames;
+using consoleanswers::isOk;
+using consoleanswers::op;
 
 // Runs settings-sim with `args`, feeding it `input`; its standard output
 // lines and its exit code.
 int runSim(const QStringList& args, const QByteArray& input, QList<QByteArray>* lines, QString* err = nullptr)
 {
     QProcess p;
-    testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH), args);
-    if (!p.waitForStarted(kWaitMs))
-        return -2;
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(kWaitMs)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
+    const int code = testhost::runChild(p, QStringLiteral(SETTINGS_SIM_PATH), args, input, kWaitMs);
     *lines = p.readAllStandardOutput().split('\n');
     while (!lines->isEmpty() && lines->constLast().isEmpty())
         lines->removeLast();
     if (err)
         *err = QString::fromLocal8Bit(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return code;
 }
 
 } // namespace
