@@ -176,36 +176,10 @@ QVariant MetaValue::variant() const
 
 namespace {
 
+// Null as an invalid QVariant, not the journal's null pointer.
 QVariant plainVariant(const QJsonValue& value)
 {
-    qint64 i = 0;
-    switch (value.type()) {
-    case QJsonValue::Double:
-        if (jsonToInteger(value, &i)) {
-            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
-                return int(i);
-            return qlonglong(i);
-        }
-        return value.toDouble();
-    case QJsonValue::Array: {
-        QVariantList list;
-        for (const QJsonValue& v : value.toArray())
-            list.append(plainVariant(v));
-        return list;
-    }
-    case QJsonValue::Object: {
-        QVariantMap map;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            map.insert(it.key(), plainVariant(it.value()));
-        return map;
-    }
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return QVariant();
-    default:
-        return value.toVariant();
-    }
+    return simsvc::protocol::plainValue(value, QVariant());
 }
 
 } // namespace

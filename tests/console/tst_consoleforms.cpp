@@ -25,6 +25,30 @@ Q_DECLARE_METATYPE(tst_rec_t*)
 
 using namespace console;
 
+namespace {
+
+// A value with the type of each part: "[int:1,QString:t]", "{a=invalid}".
+QString shapeOf(const QVariant& v)
+{
+    QStringList parts;
+    if (v.userType() == QMetaType::QVariantList) {
+        for (const QVariant& e : v.toList())
+            parts << shapeOf(e);
+        return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    if (v.userType() == QMetaType::QVariantMap) {
+        const QVariantMap map = v.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            parts << it.key() + QLatin1Char('=') + shapeOf(it.value());
+        return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    if (!v.isValid())
+        return QStringLiteral("invalid");
+    return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
+}
+
+} // namespace
+
 class TestConsoleForms : public QObject
 {
     Q_OBJECT
@@ -266,6 +290,40 @@ private slots:
         QFETCH(QJsonValue, console);
         QCOMPARE(simsvc::protocol::valueToJson(value), journal);
         QCOMPARE(variantToJson(value), console);
+    }
+
+    // And back: JSON as plain values, the same for both but for null, which
+    // a journal's value holds as a null pointer and the console's as an
+    // invalid QVariant.
+    void journalAndConsoleValues_data()
+    {
+        QTest::addColumn<QJsonValue>("json");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("console");
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "std::nullptr_t:"
+                              << "invalid";
+        QTest::newRow("numbers") << QJsonValue(QJsonArray{1, 1099511627776.0, 1.5, -0.0})
+                                 << "[int:1,qlonglong:1099511627776,double:1.5,int:0]"
+                                 << "[int:1,qlonglong:1099511627776,double:1.5,int:0]";
+        QTest::newRow("array with a null")
+            << QJsonValue(QJsonArray{true, QStringLiteral("t"), QJsonValue::Null})
+            << "[bool:true,QString:t,std::nullptr_t:]"
+            << "[bool:true,QString:t,invalid]";
+        QTest::newRow("object with nulls")
+            << QJsonValue(QJsonObject{{"a", QJsonValue::Null}, {"b", QJsonArray{QJsonValue::Null}}})
+            << "{a=std::nullptr_t:,b=[std::nullptr_t:]}"
+            << "{a=invalid,b=[invalid]}";
+    }
+    void journalAndConsoleValues()
+    {
+        QFETCH(QJsonValue, json);
+        QFETCH(QString, journal);
+        QFETCH(QString, console);
+        QCOMPARE(shapeOf(simsvc::protocol::plainValue(json)), journal);
+        MetaValue out;
+        QString error;
+        QVERIFY(jsonToMeta(json, QMetaType::QVariant, &out, &error));
+        QCOMPARE(shapeOf(out.variant()), console);
     }
 
     void injectForms()

@@ -333,11 +333,16 @@ QString convertOut(const core::OutForm& form, const QJsonValue& v, const QString
 
 QVariant plainValue(const QJsonValue& value)
 {
+    return plainValue(value, nullValue());
+}
+
+QVariant plainValue(const QJsonValue& value, const QVariant& null)
+{
     qint64 i = 0;
     switch (value.type()) {
     case QJsonValue::Null:
     case QJsonValue::Undefined:
-        return nullValue();
+        return null;
     case QJsonValue::Bool:
         return value.toBool();
     case QJsonValue::Double:
@@ -352,14 +357,14 @@ QVariant plainValue(const QJsonValue& value)
     case QJsonValue::Array: {
         QVariantList list;
         for (const QJsonValue& v : value.toArray())
-            list.append(plainValue(v));
+            list.append(plainValue(v, null));
         return list;
     }
     case QJsonValue::Object: {
         QVariantMap map;
         const QJsonObject o = value.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            map.insert(it.key(), plainValue(it.value()));
+            map.insert(it.key(), plainValue(it.value(), null));
         return map;
     }
     }

@@ -151,6 +151,8 @@ QJsonValue valueToJson(const QVariant& value, QJsonValue (*leaf)(const QVariant&
 // A JSON value in the generic forms: integers as int/qlonglong, other
 // numbers as double, null as a null QVariant, strings as QString.
 QVariant plainValue(const QJsonValue& value);
+// The same with `null` for null (the console's values use an invalid QVariant).
+QVariant plainValue(const QJsonValue& value, const QVariant& null);
 // Arguments for inject(service, event, ...), converted by what the event's
 // callback takes (a string is a record in hex where a record is expected).
 // Error text, empty on success.
