@@ -26,6 +26,12 @@ int substituteYear(int year)
     return year;
 }
 
+// A negative field of a clock setting keeps the current one.
+int fieldOrNow(int field, int now)
+{
+    return field < 0 ? now : field;
+}
+
 // Two digits with a leading zero below 10.
 QString twoDigits(int value)
 {
@@ -349,23 +355,11 @@ void CSettingCtrl::setCurrentTime(int Y, int M, int D, int H, int Min)
 {
     zel_debug_log(2003, 8, "%s, Y = %d,M = %d,D = %d,H = %d,Min = %d\n", "setCurrentTime()", Y, M, D, H, Min);
     const QDateTime now = QDateTime::currentDateTime();
-    Y = substituteYear(Y);
-    // A negative field keeps the current one.
-    if (Y < 0) {
-        Y = now.date().year();
-    }
-    if (M < 0) {
-        M = now.date().month();
-    }
-    if (D < 0) {
-        D = now.date().day();
-    }
-    if (H < 0) {
-        H = now.time().hour();
-    }
-    if (Min < 0) {
-        Min = now.time().minute();
-    }
+    Y = fieldOrNow(substituteYear(Y), now.date().year());
+    M = fieldOrNow(M, now.date().month());
+    D = fieldOrNow(D, now.date().day());
+    H = fieldOrNow(H, now.time().hour());
+    Min = fieldOrNow(Min, now.time().minute());
     // While GPS calibration is on, the clock follows the navigation time only.
     if (m_gpsCalibration == 0) {
         m_settingLib->setCurrentTime(Y, M, D, H, Min);
@@ -383,25 +377,12 @@ void CSettingCtrl::setCurrentGPSTime(int Y, int M, int D, int H, int Min, int Se
     zel_debug_log(2003, 8, "%s, Y = %d,M = %d,D = %d,H = %d,Min = %d,Sec = %d\n", "setCurrentGPSTime()", Y, M,
                   D, H, Min, Sec);
     const QDateTime now = QDateTime::currentDateTime();
-    Y = substituteYear(Y);
-    if (Y < 0) {
-        Y = now.date().year();
-    }
-    if (M < 0) {
-        M = now.date().month();
-    }
-    if (D < 0) {
-        D = now.date().day();
-    }
-    if (H < 0) {
-        H = now.time().hour();
-    }
-    if (Min < 0) {
-        Min = now.time().minute();
-    }
-    if (Sec < 0) {
-        Sec = now.time().second();
-    }
+    Y = fieldOrNow(substituteYear(Y), now.date().year());
+    M = fieldOrNow(M, now.date().month());
+    D = fieldOrNow(D, now.date().day());
+    H = fieldOrNow(H, now.time().hour());
+    Min = fieldOrNow(Min, now.time().minute());
+    Sec = fieldOrNow(Sec, now.time().second());
     if (m_gpsCalibration == 1) {
         m_settingLib->setCurrentGPSTime(Y, M, D, H, Min, Sec);
     }

@@ -416,6 +416,24 @@ private slots:
         QCOMPARE(timesSent(m_app.commonCalls()).size(), 0);
         testhost::settle();
         QCOMPARE(m_app.signalNames(), QStringList{});
+
+        // With it, a negative field keeps the current one.
+        m_app.ctrl()->setGpsCalibration(1);
+        m_app.drain();
+        const QDateTime before = QDateTime::currentDateTime();
+        m_app.ctrl()->setCurrentGPSTime(2020, -1, 5, -1, 7, -1);
+        const QDateTime after = QDateTime::currentDateTime();
+        const TimesSent sent = timesSent(m_app.commonCalls());
+        QCOMPARE(sent.size(), 1);
+        const QDateTime t = sent.first().first;
+        QCOMPARE(t.date().year(), 2020);
+        QVERIFY(t.date().month() == before.date().month() || t.date().month() == after.date().month());
+        QCOMPARE(t.date().day(), 5);
+        QVERIFY(t.time().hour() == before.time().hour() || t.time().hour() == after.time().hour());
+        QCOMPARE(t.time().minute(), 7);
+        const int second = t.time().second();
+        QVERIFY(second == before.time().second() || second == after.time().second() ||
+                (second > before.time().second() && second < after.time().second()));
     }
 
     // ---- Manual clock setting.
