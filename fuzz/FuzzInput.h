@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace fuzzinput {
 
@@ -30,6 +31,19 @@ public:
             v |= uint32_t(byte()) << (8 * i);
         }
         return v;
+    }
+    // One byte b: b - 8 below 0xF0; else the next 8 bytes as a double (NaN
+    // and the infinities included; fewer at the end are zero-padded).
+    double smallOrRawDouble()
+    {
+        const uint8_t b = byte();
+        if (b < 0xF0) {
+            return double(int(b) - 8);
+        }
+        const QByteArray raw = bytes(8).leftJustified(8, '\0');
+        double d;
+        std::memcpy(&d, raw.constData(), sizeof d);
+        return d;
     }
     QByteArray bytes(size_t len)
     {

@@ -85,18 +85,6 @@ int32_t anyInt(Reader& in)
     }
 }
 
-double anyDouble(Reader& in)
-{
-    const uint8_t b = in.byte();
-    if (b < 0xF0) {
-        return double(int(b) - 8);
-    }
-    const QByteArray raw = in.bytes(8).leftJustified(8, '\0');
-    double d;
-    std::memcpy(&d, raw.constData(), sizeof d);
-    return d;
-}
-
 // Up to `size` bytes (a length byte; 0xFF: the whole buffer, with no room
 // for a terminator).
 QByteArray anyBytes(Reader& in, int size)
@@ -116,7 +104,7 @@ QVariant outValue(Reader& in, const OutForm& out)
     case Out::UInt16:
         return int(in.byte()) | (int(in.byte()) << 8);
     case Out::Double:
-        return anyDouble(in);
+        return in.smallOrRawDouble();
     case Out::Text:
     case Out::Bytes:
         return anyBytes(in, out.size);

@@ -83,23 +83,7 @@ QVariant intArg(Reader& in)
     if (b < 0xF0) {
         return int(b) - 8;
     }
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-        v |= uint32_t(in.byte()) << (8 * i);
-    }
-    return int(int32_t(v));
-}
-
-QVariant doubleArg(Reader& in)
-{
-    const uint8_t b = in.byte();
-    if (b < 0xF0) {
-        return double(int(b) - 8);
-    }
-    const QByteArray raw = in.bytes(8).leftJustified(8, '\0');
-    double d;
-    std::memcpy(&d, raw.constData(), sizeof d);
-    return d;
+    return int(int32_t(in.u32()));
 }
 
 QByteArray textBytes(Reader& in, bool* isNull)
@@ -126,7 +110,7 @@ QVariant argument(Reader& in, const simsvc::core::ArgType& type)
     case ArgKind::UInt8:
         return int(in.byte());
     case ArgKind::Double:
-        return doubleArg(in);
+        return in.smallOrRawDouble();
     case ArgKind::Record:
         return in.bytes(size_t(type.size));
     case ArgKind::RecordPtr:
