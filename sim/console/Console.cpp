@@ -719,10 +719,12 @@ namespace {
 
 using simsvc::protocol::compareEntries;
 using simsvc::protocol::describeEntry;
-using simsvc::protocol::entryMatches;
 using simsvc::protocol::expectedEntries;
 using simsvc::protocol::expectFailure;
+using simsvc::protocol::firstMatch;
 using simsvc::protocol::timeoutField;
+using simsvc::protocol::waitFound;
+using simsvc::protocol::waitInstead;
 
 // The request uses only `allowed` (besides op and id) of the form it chose.
 bool formFields(const QJsonObject& r, const QString& op, const QString& form, const QStringList& allowed,
@@ -791,33 +793,21 @@ QJsonObject Console::opWait(const QJsonObject& r)
         QJsonArray seen;
         for (;;) {
             seen = m_recorder.peek();
-            for (int i = 0; i < seen.size(); ++i) {
-                if (!entryMatches(expected, seen.at(i).toObject(), QStringLiteral("name")))
-                    continue;
-                m_recorder.takeFirst(i + 1);
-                QJsonObject answer = ok();
-                answer.insert(QStringLiteral("signal"), seen.at(i));
-                QJsonArray skipped;
-                for (int k = 0; k < i; ++k)
-                    skipped.append(seen.at(k));
-                answer.insert(QStringLiteral("skipped"), skipped);
-                return answer;
+            const int found = firstMatch(seen, expected, QStringLiteral("name"));
+            if (found >= 0) {
+                m_recorder.takeFirst(found + 1);
+                return waitFound(seen, found, QStringLiteral("signal"));
             }
             if (deadline.hasExpired())
                 break;
             runEventLoop(5);
         }
-        QStringList instead;
-        for (int i = 0; i < seen.size() && i < 10; ++i)
-            instead << describeEntry(seen.at(i).toObject(), QStringLiteral("name"));
-        if (seen.size() > 10)
-            instead << QStringLiteral("...");
-        QJsonObject answer = fail(QStringLiteral("wait: no signal %1 within %2 ms; %3")
-                                      .arg(describeEntry(expected, QStringLiteral("name")))
-                                      .arg(timeout)
-                                      .arg(instead.isEmpty() ? QStringLiteral("no signal came")
-                                                             : QStringLiteral("signals instead: ") +
-                                                                   instead.join(QStringLiteral(", "))));
+        QJsonObject answer =
+            fail(QStringLiteral("wait: no signal %1 within %2 ms; %3")
+                     .arg(describeEntry(expected, QStringLiteral("name")))
+                     .arg(timeout)
+                     .arg(waitInstead(seen, QStringLiteral("name"), QStringLiteral("signals"),
+                                      QStringLiteral("no signal came"))));
         answer.insert(QStringLiteral("arrived"), seen);
         return answer;
     }

@@ -326,6 +326,35 @@ private slots:
         QCOMPARE(shapeOf(out.variant()), console);
     }
 
+    // What a wait answers, for calls and signals alike: the first match and
+    // the entries before it, or what came instead (ten at the most).
+    void waitAnswers()
+    {
+        using simsvc::protocol::firstMatch;
+        using simsvc::protocol::waitFound;
+        using simsvc::protocol::waitInstead;
+        QJsonArray seen;
+        for (int i = 0; i < 12; ++i)
+            seen.append(QJsonObject{{"fn", QStringLiteral("f%1").arg(i % 11)}, {"args", QJsonArray{i}}});
+        QCOMPARE(firstMatch(seen, QJsonObject{{"fn", "f3"}}, "fn"), 3);
+        QCOMPARE(firstMatch(seen, QJsonObject{{"fn", "f0"}, {"args", QJsonArray{11}}}, "fn"), 11);
+        QCOMPARE(firstMatch(seen, QJsonObject{{"fn", "f3"}, {"args", QJsonArray{4}}}, "fn"), -1);
+        QCOMPARE(firstMatch(seen, QJsonObject{{"name", "f3"}}, "name"), -1);
+        QCOMPARE(waitFound(seen, 2, "call"),
+                 (QJsonObject{
+                     {"ok", true}, {"call", seen.at(2)}, {"skipped", QJsonArray{seen.at(0), seen.at(1)}}}));
+        QCOMPARE(waitFound(seen, 0, "signal"),
+                 (QJsonObject{{"ok", true}, {"signal", seen.at(0)}, {"skipped", QJsonArray{}}}));
+        QCOMPARE(waitInstead(QJsonArray(), "fn", "calls", "no call came"), QString("no call came"));
+        QCOMPARE(waitInstead(QJsonArray{seen.at(0), seen.at(1)}, "fn", "calls", "none"),
+                 QString("calls instead: f0 [0], f1 [1]"));
+        QJsonArray ten;
+        for (int i = 0; i < 10; ++i)
+            ten.append(seen.at(i));
+        QVERIFY(waitInstead(ten, "fn", "signals", "none").endsWith(", f9 [9]"));
+        QVERIFY(waitInstead(seen, "fn", "signals", "none").endsWith(", f9 [9], ..."));
+    }
+
     void injectForms()
     {
         QVariantList out;

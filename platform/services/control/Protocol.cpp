@@ -741,6 +741,37 @@ QString describeEntry(const QJsonObject& entry, const QString& nameKey)
     return clip(text);
 }
 
+int firstMatch(const QJsonArray& seen, const QJsonObject& expected, const QString& nameKey)
+{
+    for (int i = 0; i < seen.size(); ++i) {
+        if (entryMatches(expected, seen.at(i).toObject(), nameKey))
+            return i;
+    }
+    return -1;
+}
+
+QJsonObject waitFound(const QJsonArray& seen, int index, const QString& key)
+{
+    QJsonObject answer = ok();
+    answer.insert(key, seen.at(index));
+    QJsonArray skipped;
+    for (int k = 0; k < index; ++k)
+        skipped.append(seen.at(k));
+    answer.insert(QStringLiteral("skipped"), skipped);
+    return answer;
+}
+
+QString waitInstead(const QJsonArray& seen, const QString& nameKey, const QString& what, const QString& none)
+{
+    QStringList instead;
+    for (int i = 0; i < seen.size() && i < 10; ++i)
+        instead << describeEntry(seen.at(i).toObject(), nameKey);
+    if (seen.size() > 10)
+        instead << QStringLiteral("...");
+    return instead.isEmpty() ? none
+                             : what + QStringLiteral(" instead: ") + instead.join(QStringLiteral(", "));
+}
+
 QString compareEntries(const QJsonArray& expected, const QJsonArray& actual, bool all, const QString& what,
                        const QString& nameKey)
 {
@@ -808,17 +839,10 @@ QJsonObject waitCall(const QJsonObject& r, const Host& host)
     QJsonArray seen;
     for (;;) {
         seen = callsJson(peekCalls(service), service);
-        for (int i = 0; i < seen.size(); ++i) {
-            if (!entryMatches(expected, seen.at(i).toObject(), QStringLiteral("fn")))
-                continue;
-            dropFirst(service, i + 1);
-            QJsonObject answer = ok();
-            answer.insert(QStringLiteral("call"), seen.at(i));
-            QJsonArray skipped;
-            for (int k = 0; k < i; ++k)
-                skipped.append(seen.at(k));
-            answer.insert(QStringLiteral("skipped"), skipped);
-            return answer;
+        const int found = firstMatch(seen, expected, QStringLiteral("fn"));
+        if (found >= 0) {
+            dropFirst(service, found + 1);
+            return waitFound(seen, found, QStringLiteral("call"));
         }
         if (std::chrono::steady_clock::now() >= deadline)
             break;
@@ -827,17 +851,11 @@ QJsonObject waitCall(const QJsonObject& r, const Host& host)
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    QStringList instead;
-    for (int i = 0; i < seen.size() && i < 10; ++i)
-        instead << describeEntry(seen.at(i).toObject(), QStringLiteral("fn"));
-    if (seen.size() > 10)
-        instead << QStringLiteral("...");
-    QJsonObject answer = fail(
-        QStringLiteral("wait: no call %1 of the %2 service within %3 ms; %4")
-            .arg(describeEntry(expected, QStringLiteral("fn")), serviceName(service))
-            .arg(timeout)
-            .arg(instead.isEmpty() ? QStringLiteral("no call came")
-                                   : QStringLiteral("calls instead: ") + instead.join(QStringLiteral(", "))));
+    QJsonObject answer = fail(QStringLiteral("wait: no call %1 of the %2 service within %3 ms; %4")
+                                  .arg(describeEntry(expected, QStringLiteral("fn")), serviceName(service))
+                                  .arg(timeout)
+                                  .arg(waitInstead(seen, QStringLiteral("fn"), QStringLiteral("calls"),
+                                                   QStringLiteral("no call came"))));
     answer.insert(QStringLiteral("arrived"), seen);
     return answer;
 }

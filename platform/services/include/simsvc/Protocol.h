@@ -98,6 +98,14 @@ bool expectedEntries(const QJsonValue& value, const QString& field, const QStrin
 bool entryMatches(const QJsonObject& expected, const QJsonObject& actual, const QString& nameKey);
 // `name [args]` of an entry, for error texts.
 QString describeEntry(const QJsonObject& entry, const QString& nameKey);
+// The index of the first of `seen` that matches `expected`; -1 when none does.
+int firstMatch(const QJsonArray& seen, const QJsonObject& expected, const QString& nameKey);
+// What a wait answers when it found seen[index]: that entry under `key`, the
+// ones before it as "skipped".
+QJsonObject waitFound(const QJsonArray& seen, int index, const QString& key);
+// What a wait that timed out names instead of its entry: "<what> instead: "
+// and the first ten of `seen` (then "..."), or `none` when nothing came.
+QString waitInstead(const QJsonArray& seen, const QString& nameKey, const QString& what, const QString& none);
 // Compares the first entries of `actual` with `expected` in order (with
 // `all`, nothing else may follow). Empty when they agree, else the first
 // difference; `what` names an entry ("call", "signal").
