@@ -23,6 +23,7 @@
 #include "console/ConsoleApp.h"
 #include "console/Json.h"
 #include "console/LogBuffer.h"
+#include "console/PropertyFacts.h"
 #include "console/Secrets.h"
 #include "hmi/HmiBackUp.h"
 #include "hmi/ListModel.h"
@@ -593,6 +594,9 @@ QJsonObject Console::opDescribe(const QJsonObject&)
         o.insert(QStringLiteral("notify"), p.hasNotifySignal()
                                                ? QJsonValue(QString::fromLatin1(p.notifySignal().name()))
                                                : QJsonValue(QJsonValue::Null));
+        const PropertyFacts* facts = propertyFacts(QString::fromLatin1(p.name()));
+        o.insert(QStringLiteral("facts"),
+                 facts ? QJsonValue(propertyFactsJson(*facts)) : QJsonValue(QJsonValue::Null));
         properties.append(o);
     }
     auto params = [](const QMetaMethod& m) {
@@ -1011,7 +1015,7 @@ QJsonObject Console::opHelp(const QJsonObject&)
         {"signals", "controller signals since the previous signals"},
         {"model", "name: rows of a list model property"},
         {"dump", "every readable controller property"},
-        {"describe", "the controller's properties, methods and signals"},
+        {"describe", "the controller's properties (with what is behind each), methods and signals"},
         {"log", "host log and Qt messages since the previous log"},
         {"file", "name: a configuration file's text, or null"},
         {"wait", "signal | property | service+call, args?, value, timeout?: waits for it"},

@@ -1,18 +1,265 @@
 // settings-sim --describe against the controller's own meta-object (the
 // white-box build of the plug-in): every property with its type, access and
 // NOTIFY signal, every signal and public method with its parameters, in
-// declaration order; and the services' part against their tables.
+// declaration order; and the services' part against their tables. Then the
+// facts of each property against the real plug-in run by the headless
+// console: every stored key changes when the property is set (or when what
+// stores it happens), and every service function named is called.
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "ChildProcess.h"
 #include "SettingCtrl.h"
+#include "console/PropertyFacts.h"
+
+namespace {
+
+QJsonObject describeOutput()
+{
+    QTemporaryDir conf;
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH),
+                         {QStringLiteral("--describe"), QStringLiteral("--conf-dir"), conf.path()});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QJsonObject();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QJsonObject parse(const char* json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+QByteArray line(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// Runs the real plug-in in a headless console on `confDir` (services in
+// manual mode) and answers one object per line, in order.
+QList<QJsonObject> runConsole(const QString& confDir, const QList<QJsonObject>& lines)
+{
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    testhost::startChild(p, QStringLiteral(SETTINGS_SIM_PATH),
+                         {QStringLiteral("--headless"), QStringLiteral("--conf-dir"), confDir});
+    if (!p.waitForStarted(30000))
+        return {};
+    QByteArray script;
+    for (const QJsonObject& l : lines)
+        script += line(l) + '\n';
+    p.write(script);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    QList<QJsonObject> answers;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n')) {
+        if (!l.isEmpty())
+            answers << QJsonDocument::fromJson(l).object();
+    }
+    return answers;
+}
+
+QJsonObject factsOf(const QJsonObject& describe, const QString& property)
+{
+    for (const QJsonValue& v : describe.value(QStringLiteral("properties")).toArray()) {
+        if (v.toObject().value(QStringLiteral("name")).toString() == property)
+            return v.toObject();
+    }
+    return QJsonObject();
+}
+
+// How to make the plug-in store each persisted property, and what its keys
+// then hold: "key": value for every key the row names. A key the plug-in
+// only reads is written into the file before the start ("before") and must
+// reach the property ("reads") and survive the drive.
+struct StoreDrive
+{
+    const char* property;
+    const char* before; // file name and its content, or null
+    std::vector<const char*> drive;
+    std::vector<std::pair<const char*, const char*>> keys;
+    const char* reads; // the property's value after the start, as JSON, or null
+};
+
+const char* const kLongName = "a-hotspot-name-of-forty-bytes-in-length";
+
+const StoreDrive kStoreDrives[] = {
+    {"iWirelessChargSwitch",
+     nullptr,
+     {R"({"op":"set","name":"iWirelessChargSwitch","value":0})"},
+     {{"m_wirelessChargSwitch", "0"}},
+     nullptr},
+    {"iFCWSwitch",
+     nullptr,
+     {R"({"op":"set","name":"iAssistance","value":2})", R"({"op":"call","name":"setFcw","args":[0,1,5]})"},
+     {{"m_fcw", "0"}},
+     nullptr},
+    {"iFCW",
+     nullptr,
+     {R"({"op":"set","name":"iAssistance","value":2})", R"({"op":"call","name":"setFcw","args":[1,0,5]})"},
+     {{"m_fcwlevel", "0"}},
+     nullptr},
+    {"iAssistance",
+     nullptr,
+     {R"({"op":"set","name":"iAssistance","value":2})"},
+     {{"m_assistance", "2"}},
+     nullptr},
+    {"iBrightness",
+     nullptr,
+     {R"({"op":"inject","service":"common","event":"dimming","args":[{"dimming_vehicle_ipc_darkoff":9,"dimmingVehicleDarkoffChange":1}]})",
+      R"({"op":"inject","service":"common","event":"dimming","args":[{"dimming_vehicle_ipc_darkon":11,"stat_positionlight":1,"dimmingVehicleDarkonChange":1}]})"},
+     {{"m_dimmingVehicleDarkoff", "9"}, {"m_dimmingVehicleDarkon", "11"}},
+     nullptr},
+    {"iMHUBrightness",
+     nullptr,
+     {R"({"op":"call","name":"setMHUBrightness","args":[0,7,6]})"},
+     {{"m_mhubrightness", "6"}},
+     nullptr},
+    {"iIPCBrightness",
+     nullptr,
+     {R"({"op":"set","name":"iIPCBrightness","value":5})",
+      R"({"op":"answer","service":"common","fn":"app_common_get_dimming_setting","value":{"dayNightStatus":1}})",
+      R"({"op":"set","name":"iIPCBrightness","value":9})"},
+     {{"m_dayipcbrightness", "5"}, {"m_nightipcbrightness", "9"}},
+     nullptr},
+    {"iHUDBrightness",
+     nullptr,
+     {R"({"op":"set","name":"iHUDBrightness","value":4})",
+      R"({"op":"answer","service":"common","fn":"app_common_get_dimming_setting","value":{"dayNightStatus":1}})",
+      R"({"op":"set","name":"iHUDBrightness","value":10})"},
+     {{"m_dayhudbrightness", "4"}, {"m_nighthudbrightness", "10"}},
+     nullptr},
+    {"iBackground",
+     nullptr,
+     {R"({"op":"set","name":"iBackground","value":3})"},
+     {{"m_background", "3"}},
+     nullptr},
+    {"iGpsCaliration",
+     nullptr,
+     {R"({"op":"set","name":"iGpsCaliration","value":0})"},
+     {{"m_gpsCalibration", "0"}},
+     nullptr},
+    {"iAM_PM", nullptr, {R"({"op":"set","name":"iAM_PM","value":1})"}, {{"m_ampm", "1"}}, nullptr},
+    {"iHourMode", nullptr, {R"({"op":"set","name":"iHourMode","value":0})"}, {{"m_hourMode", "0"}}, nullptr},
+    {"iHourModeFlag",
+     "hmi_setting.conf\n[setup]\nm_hourModeFlag = 5\n",
+     {R"({"op":"set","name":"iHourModeFlag","value":7})"},
+     {{"m_hourModeFlag", "5"}},
+     "5"},
+    {"iMon", nullptr, {R"({"op":"set","name":"iMon","value":4})"}, {{"m_month", "4"}}, nullptr},
+    {"nAlertofDefaultTime",
+     nullptr,
+     {R"({"op":"set","name":"nAlertofDefaultTime","value":15})"},
+     {{"m_minute", "15"}},
+     nullptr},
+    {"sWifiAPSSID",
+     nullptr,
+     {R"({"op":"set","name":"sWifiAPSSID","value":"a-hotspot-name-of-forty-bytes-in-length"})"},
+     {{"m_aPSsidOverlengthFlag", "1"}, {"m_aPSsid", kLongName}},
+     nullptr},
+    {"iwifiswitchflag",
+     nullptr,
+     {R"({"op":"set","name":"iwifiswitchflag","value":false})"},
+     {{"m_wifiswitchflag", "0"}},
+     nullptr},
+    {"currUsage",
+     nullptr,
+     {R"({"op":"inject","service":"net","event":"net","args":[14,2,{"text":"1536,x,10240"}]})"},
+     {{"currentflow", "1.5GB"}},
+     nullptr},
+    {"totalUsage",
+     nullptr,
+     {R"({"op":"inject","service":"net","event":"net","args":[14,2,{"text":"1536,x,10240"}]})"},
+     {{"totalflow", "10.0GB"}},
+     nullptr},
+    {"warningUsage",
+     nullptr,
+     {R"({"op":"set","name":"warningUsage","value":"800.5"})",
+      R"({"op":"inject","service":"net","event":"net","args":[12,2,{"text":"success"}]})"},
+     {{"warningvalue", "800.5"}},
+     nullptr},
+    {"disConnUsage",
+     nullptr,
+     {R"({"op":"set","name":"disConnUsage","value":"900.0"})",
+      R"({"op":"inject","service":"net","event":"net","args":[13,2,{"text":"success"}]})"},
+     {{"disconnectvalue", "900.0"}},
+     nullptr},
+    {"disConnUsageSwitch",
+     nullptr,
+     {R"({"op":"set","name":"disConnUsageSwitch","value":0})"},
+     {{"status", "0"}},
+     nullptr},
+    {"mobileDataSwitch",
+     "carlink.cfg\n[MobileData]\nmobileDatastatus=0\n",
+     {R"({"op":"set","name":"mobileDataSwitch","value":1})"},
+     {{"mobileDatastatus", "0"}},
+     "0"},
+    {"iTransfer",
+     nullptr,
+     {R"({"op":"set","name":"iTransfer","value":0})"},
+     {{"m_send2MobileSwitch", "0"}},
+     nullptr},
+    {"internetDNSSwitch",
+     nullptr,
+     {R"({"op":"set","name":"internetDNSSwitch","value":1})"},
+     {{"m_internetDNSSwitch", "1"}},
+     nullptr},
+    {"lineDiagIphoneActive",
+     nullptr,
+     {R"({"op":"call","name":"setLineDiagIphoneActive","args":[false]})"},
+     {{"m_LineDiagPhoneLinkActive", "0"}},
+     nullptr},
+    {"lineDiagAndroidAutoActive",
+     nullptr,
+     {R"({"op":"call","name":"setLineDiagAndroidAutoActive","args":[false]})"},
+     {{"m_LineDiagAndroidAutoActive", "0"}},
+     nullptr},
+    {"dSOCTemperature",
+     nullptr,
+     {R"({"op":"answer","service":"common","fn":"app_diag_get_soc_temperature","value":70.25})",
+      R"({"op":"inject","service":"common","event":"63","args":[]})"},
+     {{"m_socTemp", "70.25"}},
+     nullptr},
+    {"iNaviPOICount",
+     nullptr,
+     {R"({"op":"set","name":"iNaviPOICount","value":3})"},
+     {{"m_naviPOICount", "3"}},
+     nullptr},
+};
+
+// What a WRITE needs to reach the service: the value, and what comes first.
+struct WriteSetup
+{
+    const char* property;
+    const char* value;  // JSON
+    const char* before; // a console line, or null
+};
+
+const WriteSetup kWriteSetups[] = {
+    {"iBsd", "1", R"({"op":"set","name":"iAssistance","value":1})"},
+    {"iEba", "1", R"({"op":"set","name":"iAssistance","value":0})"},
+    {"handSetAuthType", "\"0\"", nullptr},
+    {"iWifiSwitchState", "0", nullptr},
+    {"iWifiAPSwitchState", "0", nullptr},
+    {"warningUsage", "\"800.5\"", nullptr},
+    {"disConnUsage", "\"900.0\"", nullptr},
+};
+
+} // namespace
 
 class TestDescribe : public QObject
 {
@@ -101,6 +348,247 @@ private slots:
                      .value(QStringLiteral("records"))
                      .toArray()
                      .isEmpty());
+    }
+
+    // The table behind "facts": one row per property, each naming a real one;
+    // what the rows name exists in the services' tables.
+    void oneRowPerProperty()
+    {
+        const QMetaObject& meta = CSettingCtrl::staticMetaObject;
+        QSet<QString> names;
+        for (int i = 0; i < console::propertyFactsCount(); ++i) {
+            const QString name = QString::fromLatin1(console::propertyFactsAt(i).name);
+            QVERIFY2(meta.indexOfProperty(console::propertyFactsAt(i).name) >= meta.propertyOffset(),
+                     qPrintable(name + QStringLiteral(" is not a property")));
+            QVERIFY2(!names.contains(name), qPrintable(name + QStringLiteral(" has two rows")));
+            names.insert(name);
+        }
+        QCOMPARE(names.size(), meta.propertyCount() - meta.propertyOffset());
+
+        const QJsonObject d = describeOutput();
+        QCOMPARE(d.value(QStringLiteral("properties")).toArray().size(), names.size());
+        const QJsonObject services = d.value(QStringLiteral("services")).toObject();
+        auto known = [&services](const QJsonObject& pair, const char* listKey, const char* field) {
+            const QJsonObject service =
+                services.value(pair.value(QStringLiteral("service")).toString()).toObject();
+            const QString wanted = pair.value(QLatin1String(field)).toString();
+            for (const QJsonValue& v : service.value(QLatin1String(listKey)).toArray()) {
+                if (v.toObject().value(QLatin1String(field)).toString() == wanted)
+                    return true;
+            }
+            return false;
+        };
+        const QStringList kinds{QStringLiteral("pass-through"), QStringLiteral("cached"),
+                                QStringLiteral("persisted"), QStringLiteral("fixed")};
+        const QStringList files{QStringLiteral("hmi_setting.conf"), QStringLiteral("hmi_mini_get_data.conf"),
+                                QStringLiteral("carlink.cfg")};
+        for (const QJsonValue& v : d.value(QStringLiteral("properties")).toArray()) {
+            const QJsonObject p = v.toObject();
+            const QString name = p.value(QStringLiteral("name")).toString();
+            const QJsonObject f = p.value(QStringLiteral("facts")).toObject();
+            QVERIFY2(!f.isEmpty(), qPrintable(name));
+            const QString kind = f.value(QStringLiteral("kind")).toString();
+            QVERIFY2(kinds.contains(kind), qPrintable(name));
+            for (const char* list : {"reads", "writes"}) {
+                for (const QJsonValue& c : f.value(QLatin1String(list)).toArray())
+                    QVERIFY2(known(c.toObject(), "functions", "fn"),
+                             qPrintable(name + QLatin1Char(' ') +
+                                        c.toObject().value(QStringLiteral("fn")).toString()));
+            }
+            for (const QJsonValue& e : f.value(QStringLiteral("events")).toArray())
+                QVERIFY2(known(e.toObject(), "events", "event"),
+                         qPrintable(name + QLatin1Char(' ') +
+                                    e.toObject().value(QStringLiteral("event")).toString()));
+            const QJsonArray stored = f.value(QStringLiteral("stored")).toArray();
+            for (const QJsonValue& k : stored)
+                QVERIFY2(files.contains(k.toObject().value(QStringLiteral("file")).toString()),
+                         qPrintable(name));
+            // A persisted value has its key; a pass-through one reaches a service;
+            // a cached one names its member.
+            if (kind == QLatin1String("persisted"))
+                QVERIFY2(!stored.isEmpty(), qPrintable(name));
+            if (kind == QLatin1String("pass-through"))
+                QVERIFY2(!f.value(QStringLiteral("reads")).toArray().isEmpty() ||
+                             !f.value(QStringLiteral("writes")).toArray().isEmpty(),
+                         qPrintable(name));
+            if (kind == QLatin1String("cached") || kind == QLatin1String("persisted"))
+                QVERIFY2(!f.value(QStringLiteral("members")).toArray().isEmpty(), qPrintable(name));
+            if (p.value(QStringLiteral("read")).toBool() == false)
+                QVERIFY2(f.value(QStringLiteral("reads")).toArray().isEmpty(), qPrintable(name));
+        }
+        // The drives of storedKeys cover every property with a key.
+        QStringList withKeys, driven;
+        for (int i = 0; i < console::propertyFactsCount(); ++i) {
+            if (console::propertyFactsAt(i).stored[0].file)
+                withKeys << QString::fromLatin1(console::propertyFactsAt(i).name);
+        }
+        for (const StoreDrive& s : kStoreDrives)
+            driven << QString::fromLatin1(s.property);
+        withKeys.sort();
+        driven.sort();
+        QCOMPARE(driven, withKeys);
+    }
+
+    // End to end, one fresh configuration directory per property: what the
+    // table says is stored lands in that file, section and key. A key the
+    // plug-in only reads reaches the property and is left as it was.
+    void storedKeys_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(sizeof(kStoreDrives) / sizeof(kStoreDrives[0])); ++i)
+            QTest::newRow(kStoreDrives[i].property) << i;
+    }
+    void storedKeys()
+    {
+        QFETCH(int, index);
+        const StoreDrive& drive = kStoreDrives[index];
+        static const QJsonObject d = describeOutput();
+        const QJsonObject property = factsOf(d, QString::fromLatin1(drive.property));
+        const bool secret = property.value(QStringLiteral("secret")).toBool();
+        const QJsonArray stored =
+            property.value(QStringLiteral("facts")).toObject().value(QStringLiteral("stored")).toArray();
+        // The row and the drive name the same keys.
+        for (const auto& k : drive.keys) {
+            bool named = false;
+            for (const QJsonValue& v : stored)
+                named =
+                    named || v.toObject().value(QStringLiteral("key")).toString() == QLatin1String(k.first);
+            QVERIFY2(named, k.first);
+        }
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString conf = dir.filePath(QStringLiteral("conf"));
+        QVERIFY(QDir().mkpath(conf));
+        if (drive.before) {
+            const QByteArray before(drive.before);
+            const int nl = before.indexOf('\n');
+            QFile f(QDir(conf).filePath(QString::fromLatin1(before.left(nl))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before.mid(nl + 1));
+        }
+        QList<QJsonObject> lines{parse(R"({"op":"start"})")};
+        QList<int> mustFail, mustPass;
+        auto expectKey = [&](const QJsonObject& key, const char* value) {
+            return QJsonObject{{QStringLiteral("op"), QStringLiteral("expect")},
+                               {QStringLiteral("file"), key.value(QStringLiteral("file"))},
+                               {QStringLiteral("section"), key.value(QStringLiteral("section"))},
+                               {QStringLiteral("key"), key.value(QStringLiteral("key"))},
+                               {QStringLiteral("value"), QString::fromUtf8(value)}};
+        };
+        auto valueFor = [&drive](const QJsonObject& key) -> const char* {
+            for (const auto& k : drive.keys) {
+                if (key.value(QStringLiteral("key")).toString() == QLatin1String(k.first))
+                    return k.second;
+            }
+            return nullptr;
+        };
+        if (drive.reads) {
+            mustPass << lines.size();
+            lines << QJsonObject{
+                {QStringLiteral("op"), QStringLiteral("expect")},
+                {QStringLiteral("property"), QString::fromLatin1(drive.property)},
+                {QStringLiteral("value"),
+                 QJsonDocument::fromJson(QByteArray("[") + drive.reads + "]").array().at(0)}};
+        }
+        for (const QJsonValue& k : stored) {
+            const char* value = valueFor(k.toObject());
+            QVERIFY2(value, qPrintable(k.toObject().value(QStringLiteral("key")).toString()));
+            // Written keys do not hold the value yet; a read-only one already does.
+            (k.toObject().value(QStringLiteral("written")).toBool() ? mustFail : mustPass) << lines.size();
+            lines << expectKey(k.toObject(), value);
+        }
+        for (const char* l : drive.drive) {
+            mustPass << lines.size();
+            lines << parse(l);
+        }
+        lines << parse(R"({"op":"settle"})");
+        for (const QJsonValue& k : stored) {
+            mustPass << lines.size();
+            lines << expectKey(k.toObject(), valueFor(k.toObject()));
+        }
+        const QList<QJsonObject> answers = runConsole(conf, lines);
+        QCOMPARE(answers.size(), lines.size());
+        QVERIFY2(answers.at(0).value(QStringLiteral("ok")).toBool(), "start");
+        for (int i : mustPass) {
+            const bool ok = answers.at(i).value(QStringLiteral("ok")).toBool();
+            QVERIFY2(ok, secret ? "a stored value differs (not shown: a secret)"
+                                : qPrintable(QString::fromUtf8(line(lines.at(i))) + QStringLiteral(" -> ") +
+                                             answers.at(i).value(QStringLiteral("error")).toString()));
+        }
+        for (int i : mustFail)
+            QVERIFY2(!answers.at(i).value(QStringLiteral("ok")).toBool(),
+                     secret ? "a key held the value before"
+                            : qPrintable(QString::fromUtf8(line(lines.at(i)))));
+    }
+
+    // Every service function a row names is called: a READ of each readable
+    // property, a WRITE of each writable one, each followed by a wait for the
+    // functions of its row in the services' journals.
+    void serviceCalls()
+    {
+        const QJsonObject d = describeOutput();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QList<QJsonObject> lines{parse(R"({"op":"start"})"), parse(R"({"op":"reset"})")};
+        QStringList what;
+        what << QStringLiteral("start") << QStringLiteral("reset");
+        QList<bool> secrets{false, false};
+        auto add = [&](const QJsonObject& l, const QString& label, bool secret) {
+            lines << l;
+            what << label;
+            secrets << secret;
+        };
+        for (const QJsonValue& v : d.value(QStringLiteral("properties")).toArray()) {
+            const QJsonObject p = v.toObject();
+            const QString name = p.value(QStringLiteral("name")).toString();
+            const bool secret = p.value(QStringLiteral("secret")).toBool();
+            const QJsonObject f = p.value(QStringLiteral("facts")).toObject();
+            for (const char* list : {"reads", "writes"}) {
+                const QJsonArray calls = f.value(QLatin1String(list)).toArray();
+                if (calls.isEmpty())
+                    continue;
+                const bool write = list[0] == 'w';
+                QJsonValue value = p.value(QStringLiteral("type")).toString() == QLatin1String("QString")
+                                       ? QJsonValue(QStringLiteral("x"))
+                                   : p.value(QStringLiteral("type")).toString() == QLatin1String("bool")
+                                       ? QJsonValue(true)
+                                       : QJsonValue(1);
+                for (const WriteSetup& w : kWriteSetups) {
+                    if (write && name == QLatin1String(w.property)) {
+                        value = QJsonDocument::fromJson(QByteArray("[") + w.value + "]").array().at(0);
+                        if (w.before)
+                            add(parse(w.before), name + QStringLiteral(" (before)"), false);
+                    }
+                }
+                add(write ? QJsonObject{{QStringLiteral("op"), QStringLiteral("set")},
+                                        {QStringLiteral("name"), name},
+                                        {QStringLiteral("value"), value}}
+                          : QJsonObject{{QStringLiteral("op"), QStringLiteral("get")},
+                                        {QStringLiteral("name"), name}},
+                    name + (write ? QStringLiteral(" WRITE") : QStringLiteral(" READ")), secret);
+                for (const QJsonValue& c : calls) {
+                    const QJsonObject call = c.toObject();
+                    add(QJsonObject{{QStringLiteral("op"), QStringLiteral("wait")},
+                                    {QStringLiteral("service"), call.value(QStringLiteral("service"))},
+                                    {QStringLiteral("call"), call.value(QStringLiteral("fn"))},
+                                    {QStringLiteral("timeout"), 20000}},
+                        name + (write ? QStringLiteral(" WRITE calls ") : QStringLiteral(" READ calls ")) +
+                            call.value(QStringLiteral("fn")).toString(),
+                        secret);
+                }
+                // What else the operation called does not reach the next one.
+                add(parse(R"({"op":"reset"})"), QStringLiteral("reset"), false);
+            }
+        }
+        const QList<QJsonObject> answers = runConsole(dir.filePath(QStringLiteral("conf")), lines);
+        QCOMPARE(answers.size(), lines.size());
+        for (int i = 0; i < answers.size(); ++i) {
+            const bool ok = answers.at(i).value(QStringLiteral("ok")).toBool();
+            QVERIFY2(ok, secrets.at(i) ? qPrintable(what.at(i))
+                                       : qPrintable(what.at(i) + QStringLiteral(": ") +
+                                                    answers.at(i).value(QStringLiteral("error")).toString()));
+        }
     }
 };
 
