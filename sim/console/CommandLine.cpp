@@ -85,9 +85,10 @@ const QVector<Spec>& specs()
              "print the full interface description (properties, signals, methods, the services' events, "
              "functions and records) as JSON and exit; the plug-in runs against a temporary configuration "
              "directory unless --conf-dir is given"),
-        value({QStringLiteral("record")}, "FILE", &Options::record, kConsole,
-              "write the session to FILE as a console script that replays it with --strict: each "
-              "operation, then waits and expects for the signals, calls and stored values it produced"),
+        value({QStringLiteral("record")}, "FILE", &Options::record, kWindow | kConsole,
+              "write the session to FILE as a console script that replays it with --headless --strict: "
+              "each operation (in the window each action of the vehicle panel and of our screens), then "
+              "waits and expects for the signals, calls and stored values it produced"),
         flag({QStringLiteral("manual")}, &Options::manual, kWindow,
              "the services answer only what the vehicle panel sends (automatic by default in the window)"),
         list({QStringLiteral("late")}, "PROCESS", &Options::late, kWindow,

@@ -27,7 +27,7 @@ struct Options
     bool strict = false;   // --strict (console): exit 1 at the first error answer
     bool describe = false; // --describe: the interface description, then exit
     QString confDir;
-    QString record; // --record FILE (console)
+    QString record; // --record FILE (console, window)
     QString plugin;
     QString page;
     QString screenshot;

@@ -21,6 +21,7 @@
 
 #include "IniDocument.h"
 #include "console/ConsoleApp.h"
+#include "console/ControllerOps.h"
 #include "console/Json.h"
 #include "console/LogBuffer.h"
 #include "console/PropertyFacts.h"
@@ -78,20 +79,6 @@ const HostMethod* findHostMethod(const QString& name)
     return nullptr;
 }
 
-QJsonValue propertyValue(QObject* object, const QMetaProperty& p)
-{
-    // The getter runs for a secret too: what it asks and emits happens as
-    // for any other read.
-    const QVariant v = p.read(object);
-    if (isSecretProperty(QString::fromLatin1(p.name())))
-        return QStringLiteral("***");
-    if (!v.isValid())
-        return QJsonValue(QJsonValue::Null);
-    if (p.userType() == QMetaType::QVariant)
-        return variantToJson(v);
-    return metaToJson(v.userType(), v.constData());
-}
-
 // "name(a, b)": a method with its parameters' names, as a script sees it.
 QString scriptSignature(const QMetaMethod& m)
 {
@@ -119,6 +106,20 @@ QString methodKind(const QMetaMethod& m)
 }
 
 } // namespace
+
+QJsonValue propertyValue(QObject* object, const QMetaProperty& p)
+{
+    // The getter runs for a secret too: what it asks and emits happens as
+    // for any other read.
+    const QVariant v = p.read(object);
+    if (isSecretProperty(QString::fromLatin1(p.name())))
+        return QStringLiteral("***");
+    if (!v.isValid())
+        return QJsonValue(QJsonValue::Null);
+    if (p.userType() == QMetaType::QVariant)
+        return variantToJson(v);
+    return metaToJson(v.userType(), v.constData());
+}
 
 Console::Console(ConsoleApp* app, const Options& options) : m_app(app), m_options(options)
 {
@@ -343,15 +344,25 @@ QJsonObject Console::opGet(const QJsonObject& r)
 
 QJsonObject Console::opSet(const QJsonObject& r)
 {
+    QString error;
+    QObject* object = controller(&error);
+    if (!object)
+        return fail(error);
+    return setProperty(object, r);
+}
+
+QJsonObject setProperty(QObject* object, const QJsonObject& r)
+{
     QString error, name;
     if (!needString(r, QStringLiteral("name"), &name, &error))
         return fail(error);
     if (!r.contains(QStringLiteral("value")))
         return fail(QStringLiteral("missing field \"value\""));
-    QObject* object = nullptr;
-    QMetaProperty p;
-    if (!findProperty(name, &object, &p, &error))
-        return fail(error);
+    const QMetaObject* meta = object->metaObject();
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    if (index < 0 || name.isEmpty())
+        return fail(QStringLiteral("unknown property \"%1\"").arg(clip(name)));
+    const QMetaProperty p = meta->property(index);
     if (!p.isWritable())
         return fail(QStringLiteral("property \"%1\" is read-only").arg(name));
     MetaValue value;
@@ -409,13 +420,21 @@ QJsonObject Console::callHostMethod(const QString& name, const QJsonArray& args,
 
 QJsonObject Console::opCall(const QJsonObject& r)
 {
+    QString error;
+    QObject* object = controller(&error);
+    if (!object)
+        return fail(error);
+    return callMethod(object, r, [this](const QString& name, const QJsonArray& args, bool* handled) {
+        return callHostMethod(name, args, handled);
+    });
+}
+
+QJsonObject callMethod(QObject* object, const QJsonObject& r, const HostCall& hostCall)
+{
     QString error, name;
     QJsonArray args;
     if (!needString(r, QStringLiteral("name"), &name, &error) ||
         !optArray(r, QStringLiteral("args"), &args, &error))
-        return fail(error);
-    QObject* object = controller(&error);
-    if (!object)
         return fail(error);
     const bool isHost = findHostMethod(name) != nullptr;
     const QMetaObject* meta = object->metaObject();
@@ -432,7 +451,7 @@ QJsonObject Console::opCall(const QJsonObject& r)
     }
     if (byName.isEmpty()) {
         bool handled = false;
-        QJsonObject answer = callHostMethod(name, args, &handled);
+        QJsonObject answer = hostCall ? hostCall(name, args, &handled) : QJsonObject();
         if (handled)
             return answer;
         for (int i = 0; i < meta->methodCount(); ++i) {

@@ -4,10 +4,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QMutexLocker>
 #include <QSet>
 
 #include "IniDocument.h"
+#include "console/ControllerOps.h"
 #include "console/Secrets.h"
 #include "console/SignalRecorder.h"
 #include "hmi/HmiBackUp.h"
@@ -22,8 +25,15 @@ namespace {
 const char* const kActing[] = {"start",   "destroy", "set",    "call",    "inject", "answer",
                                "process", "mode",    "settle", "vehicle", "reset",  "get"};
 
-bool acting(const QString& op)
+bool isActing(const QJsonObject& request)
 {
+    const QString op = request.value(QStringLiteral("op")).toString();
+    // The vehicle's reads change nothing.
+    if (op == QLatin1String("vehicle")) {
+        const QString action = request.value(QStringLiteral("action")).toString();
+        if (action.startsWith(QLatin1String("get")) || action == QLatin1String("wifiState"))
+            return false;
+    }
     for (const char* a : kActing) {
         if (op == QLatin1String(a))
             return true;
@@ -40,12 +50,59 @@ bool secretKey(const QString& key)
            k.contains(QLatin1String("key"));
 }
 
-constexpr int kLineDiagWifiKey = 9; // the line test's "connect with this key" request
+constexpr int kLineDiagWifiKey = 10; // the line test's "connect with this key" request
+
+// The common service's event `event` names `id` (by number or by name).
+bool isCommonEvent(const QJsonValue& event, int id, const char* name)
+{
+    if (event.isDouble())
+        return event.toDouble() == id;
+    const QString e = event.toString();
+    const QString full = QLatin1String(name);
+    return e == QString::number(id) || e == full || e == full.mid(int(sizeof("APP_COMM_EVT_")) - 1).toLower();
+}
+
+// Functions whose answer is a password or a key.
+bool secretFunction(const QString& fn)
+{
+    const QString f = fn.toLower();
+    return f.contains(QLatin1String("passw")) || f.contains(QLatin1String("pwd")) ||
+           f.contains(QLatin1String("psw")) || f.contains(QLatin1String("key"));
+}
+
+// Calls whose arguments may carry a key: written without their arguments.
+bool secretCall(const QJsonObject& call)
+{
+    const QString fn = call.value(QStringLiteral("fn")).toString();
+    if (secretFunction(fn) || fn.contains(QLatin1String("connect")) || fn.contains(QLatin1String("add_net")))
+        return true;
+    // The line test's answer to the key request carries the request's payload.
+    return fn == QLatin1String("app_common_line_diag_func") &&
+           call.value(QStringLiteral("args")).toArray().at(0).toInt() == kLineDiagWifiKey;
+}
+
+// A service's query: what only reads is not waited for from the window,
+// whose screens read all the time.
+bool queryCall(const QString& fn)
+{
+    return fn.contains(QLatin1String("_get"));
+}
+
+// The text at the start of a hex record, up to its first zero byte.
+QString hexText(const QString& hex, int bytes)
+{
+    const QByteArray raw = QByteArray::fromHex(hex.toLatin1()).left(bytes);
+    const int end = raw.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? raw : raw.left(end));
+}
 
 QJsonObject withoutSecrets(QJsonObject r)
 {
     const QString op = r.value(QStringLiteral("op")).toString();
     const QString star = QStringLiteral("***");
+    if (op == QLatin1String("answer") && secretFunction(r.value(QStringLiteral("fn")).toString()) &&
+        r.contains(QStringLiteral("value")))
+        r.insert(QStringLiteral("value"), star);
     if (op == QLatin1String("set") && isSecretProperty(r.value(QStringLiteral("name")).toString()))
         r.insert(QStringLiteral("value"), star);
     if (op == QLatin1String("vehicle")) {
@@ -59,12 +116,46 @@ QJsonObject withoutSecrets(QJsonObject r)
     }
     if (op == QLatin1String("inject") &&
         r.value(QStringLiteral("service")).toString() == QLatin1String("common")) {
+        const QJsonValue event = r.value(QStringLiteral("event"));
         QJsonArray args = r.value(QStringLiteral("args")).toArray();
-        if (args.size() > 1 && args.at(0).toInt() == kLineDiagWifiKey) {
-            args[1] = star;
-            r.insert(QStringLiteral("args"), args);
+        // The key, in the named form (written as hex, the rest of the
+        // payload is zero).
+        if (isCommonEvent(event, 6, "APP_COMM_EVT_LINE_DIAG") && args.size() > 1 &&
+            args.at(0).toInt() == kLineDiagWifiKey) {
+            QJsonObject reading = args.at(1).toObject().value(QStringLiteral("psw_connect_wifi")).toObject();
+            reading.insert(QStringLiteral("wifi_psw"), star);
+            args[1] = QJsonObject{{QStringLiteral("psw_connect_wifi"), reading}};
+        }
+        // The Wi-Fi name and password report: the name stays.
+        if (isCommonEvent(event, 64, "APP_COMM_EVT_WIFI_NAME_PW") && !args.isEmpty()) {
+            QJsonObject record = args.at(0).toObject();
+            if (args.at(0).isString())
+                record.insert(QStringLiteral("wifi_name"), hexText(args.at(0).toString(), 64));
+            record.insert(QStringLiteral("wifi_pw"), star);
+            args[0] = record;
+        }
+        r.insert(QStringLiteral("args"), args);
+    }
+    return r;
+}
+
+// A method's arguments whose parameter is named like a password or a key
+// (reqConnWifi(reqPasswd)) are written as "***".
+QJsonObject withoutSecretArgs(QJsonObject r, const QMetaObject* meta)
+{
+    const QString name = r.value(QStringLiteral("name")).toString();
+    QJsonArray args = r.value(QStringLiteral("args")).toArray();
+    for (int m = 0; m < meta->methodCount(); ++m) {
+        const QMetaMethod method = meta->method(m);
+        if (QString::fromLatin1(method.name()) != name || method.parameterCount() != args.size())
+            continue;
+        const QList<QByteArray> params = method.parameterNames();
+        for (int i = 0; i < params.size(); ++i) {
+            if (secretFunction(QString::fromLatin1(params.at(i))))
+                args[i] = QStringLiteral("***");
         }
     }
+    r.insert(QStringLiteral("args"), args);
     return r;
 }
 
@@ -72,32 +163,71 @@ QJsonObject withoutSecrets(QJsonObject r)
 
 SessionRecorder::~SessionRecorder()
 {
-    if (!m_file.isOpen())
-        return;
-    simsvc::setJournalListener({});
-    if (m_signals)
-        m_signals->setTap({});
-    // What came after the last operation.
-    writeEvents();
+    close();
 }
 
-QString SessionRecorder::open(const QString& path, SignalRecorder* recorder)
+void SessionRecorder::close()
 {
+    if (!m_file.isOpen())
+        return;
+    if (m_source == Source::Console)
+        simsvc::setJournalListener({});
+    if (m_signals)
+        m_signals->setTap({});
+    {
+        QMutexLocker lock(&m_mutex);
+        m_taking = false;
+    }
+    // What came after the last operation.
+    if (m_source == Source::Window)
+        before();
+    else
+        writeEvents();
+    m_file.close();
+    m_signals = nullptr;
+}
+
+bool SessionRecorder::acting(const QJsonObject& request)
+{
+    return isActing(request);
+}
+
+void SessionRecorder::journaled(simsvc::Service service, const simsvc::Call& call)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_taking)
+            return;
+    }
+    const QJsonObject c = simsvc::protocol::callJson(call, service);
+    QMutexLocker lock(&m_mutex);
+    if (m_taking)
+        m_events.push_back(QJsonObject{{QStringLiteral("service"), simsvc::serviceName(service)},
+                                       {QStringLiteral("call"), c}});
+}
+
+QString SessionRecorder::open(const QString& path, SignalRecorder* recorder, Source source)
+{
+    close();
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return QStringLiteral("cannot write the record file %1: %2").arg(path, m_file.errorString());
     m_clock.start();
+    m_source = source;
     m_signals = recorder;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events.clear();
+        m_taking = true;
+    }
     recorder->setTap([this](const QJsonObject& entry) {
         QMutexLocker lock(&m_mutex);
         m_events.push_back(QJsonObject{{QStringLiteral("signal"), entry}});
     });
-    simsvc::setJournalListener([this](simsvc::Service service, const simsvc::Call& call) {
-        const QJsonObject c = simsvc::protocol::callJson(call, service);
-        QMutexLocker lock(&m_mutex);
-        m_events.push_back(QJsonObject{{QStringLiteral("service"), simsvc::serviceName(service)},
-                                       {QStringLiteral("call"), c}});
-    });
+    if (source == Source::Console) {
+        simsvc::setJournalListener(
+            [this](simsvc::Service service, const simsvc::Call& call) { journaled(service, call); });
+    }
     writeLine(
         QJsonObject{{QStringLiteral("op"), QStringLiteral("script")}, {QStringLiteral("strict"), true}});
     // The services' automatic modes (--auto) go with the script.
@@ -108,6 +238,10 @@ QString SessionRecorder::open(const QString& path, SignalRecorder* recorder)
                                   {QStringLiteral("service"), simsvc::serviceName(s)},
                                   {QStringLiteral("auto"), true}});
     }
+    // The window's controller runs already, or starts with the session:
+    // the script starts its own.
+    if (source == Source::Window)
+        writeLine(QJsonObject{{QStringLiteral("op"), QStringLiteral("start")}, {QStringLiteral("at"), 0}});
     m_stored = storedValues();
     return QString();
 }
@@ -183,20 +317,80 @@ void SessionRecorder::writeEvents()
                                   {QStringLiteral("args"), s.value(QStringLiteral("args"))}});
         } else {
             const QJsonObject c = e.value(QStringLiteral("call")).toObject();
-            writeLine(QJsonObject{{QStringLiteral("op"), QStringLiteral("wait")},
-                                  {QStringLiteral("service"), e.value(QStringLiteral("service"))},
-                                  {QStringLiteral("call"), c.value(QStringLiteral("fn"))},
-                                  {QStringLiteral("args"), c.value(QStringLiteral("args"))}});
+            QJsonObject line{{QStringLiteral("op"), QStringLiteral("wait")},
+                             {QStringLiteral("service"), e.value(QStringLiteral("service"))},
+                             {QStringLiteral("call"), c.value(QStringLiteral("fn"))}};
+            if (!secretCall(c))
+                line.insert(QStringLiteral("args"), c.value(QStringLiteral("args")));
+            writeLine(line);
         }
     }
+}
+
+void SessionRecorder::writeWindowEvents()
+{
+    std::vector<QJsonObject> events;
+    {
+        QMutexLocker lock(&m_mutex);
+        events.swap(m_events);
+    }
+    QObject* controller = m_signals ? m_signals->attached() : nullptr;
+    QStringList changed; // properties, in the order their signals came
+    for (const QJsonObject& e : events) {
+        if (e.contains(QStringLiteral("signal"))) {
+            if (!controller)
+                continue;
+            const QString signal =
+                e.value(QStringLiteral("signal")).toObject().value(QStringLiteral("name")).toString();
+            const QMetaObject* meta = controller->metaObject();
+            for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+                const QMetaProperty p = meta->property(i);
+                const QString name = QString::fromLatin1(p.name());
+                if (p.hasNotifySignal() && p.isReadable() &&
+                    QString::fromLatin1(p.notifySignal().name()) == signal && !isSecretProperty(name) &&
+                    !changed.contains(name))
+                    changed << name;
+            }
+            continue;
+        }
+        const QJsonObject c = e.value(QStringLiteral("call")).toObject();
+        if (queryCall(c.value(QStringLiteral("fn")).toString()))
+            continue;
+        QJsonObject line{{QStringLiteral("op"), QStringLiteral("wait")},
+                         {QStringLiteral("service"), e.value(QStringLiteral("service"))},
+                         {QStringLiteral("call"), c.value(QStringLiteral("fn"))}};
+        if (!secretCall(c))
+            line.insert(QStringLiteral("args"), c.value(QStringLiteral("args")));
+        writeLine(line);
+    }
+    for (const QString& name : changed) {
+        const QMetaObject* meta = controller->metaObject();
+        const QMetaProperty p = meta->property(meta->indexOfProperty(name.toLatin1().constData()));
+        writeLine(QJsonObject{{QStringLiteral("op"), QStringLiteral("wait")},
+                              {QStringLiteral("property"), name},
+                              {QStringLiteral("value"), propertyValue(controller, p)}});
+    }
+    // What the reads just made is not the next action's doing.
+    QMutexLocker lock(&m_mutex);
+    m_events.clear();
+}
+
+void SessionRecorder::before()
+{
+    if (!m_file.isOpen() || m_source != Source::Window)
+        return;
+    writeWindowEvents();
+    writeStoredChanges();
 }
 
 void SessionRecorder::after(const QJsonObject& request, const QJsonObject& answer)
 {
     const QString op = request.value(QStringLiteral("op")).toString();
-    if (!m_file.isOpen() || !acting(op) || !answer.value(QStringLiteral("ok")).toBool())
+    if (!m_file.isOpen() || !isActing(request) || !answer.value(QStringLiteral("ok")).toBool())
         return;
     QJsonObject line = withoutSecrets(request);
+    if (op == QLatin1String("call") && m_signals && m_signals->attached())
+        line = withoutSecretArgs(line, m_signals->attached()->metaObject());
     line.remove(QStringLiteral("id"));
     line.insert(QStringLiteral("at"), double(m_clock.elapsed()));
     if (op == QLatin1String("get")) {
@@ -206,7 +400,14 @@ void SessionRecorder::after(const QJsonObject& request, const QJsonObject& answe
         line.insert(QStringLiteral("value"), answer.value(QStringLiteral("value")));
     }
     writeLine(line);
+    if (m_source == Source::Window)
+        return;
     writeEvents();
+    writeStoredChanges();
+}
+
+void SessionRecorder::writeStoredChanges()
+{
     const Stored now = storedValues();
     QSet<QString> ids;
     for (auto it = now.begin(); it != now.end(); ++it)

@@ -55,9 +55,9 @@ SettingsPage {
                 onClicked: {
                     if (typeof settingCtrl.setFcw !== "function") return
                     // Switch off, or on with a level; the request waits for the vehicle.
-                    settingCtrl.setClampStatus(1, 1)
-                    if (index === 0) settingCtrl.setFcw(0, settingCtrl.iFCW, settingCtrl.iFCWSwitch)
-                    else settingCtrl.setFcw(1, index - 1, settingCtrl.iFCWSwitch)
+                    screenActions.call("setClampStatus", [1, 1])
+                    if (index === 0) screenActions.call("setFcw", [0, settingCtrl.iFCW, settingCtrl.iFCWSwitch])
+                    else screenActions.call("setFcw", [1, index - 1, settingCtrl.iFCWSwitch])
                     page.note = "FCW request sent…"; page.noteBad = false
                     page.refreshClamp()
                 }

@@ -64,7 +64,7 @@ SettingsPage {
                 var m = settingCtrl[pickers.model[i][0]]
                 return parseInt(m.text(t.currentIndex, 0), 10)
             }
-            onClicked: settingCtrl.setCurrentTime(picked(0), picked(1), picked(2), picked(3), picked(4))
+            onClicked: screenActions.call("setCurrentTime", [picked(0), picked(1), picked(2), picked(3), picked(4)])
         }
     }
     Label {
@@ -86,12 +86,12 @@ SettingsPage {
         SpinBox { id: zone; objectName: "zoneSpin"; from: -12; to: 14; value: 8 }
         Button {
             objectName: "zoneButton"; text: "Apply"
-            onClicked: settingCtrl.setTimeZoneMin(8, 0, zone.value, 0)
+            onClicked: screenActions.call("setTimeZoneMin", [8, 0, zone.value, 0])
         }
     }
     RowLayout {
-        Button { objectName: "ipcTimeButton"; text: "Take the cluster's time"; onClicked: settingCtrl.requestIPCDateTime() }
-        Button { objectName: "naviTimeButton"; text: "Ask navigation"; onClicked: settingCtrl.reqGetTimeFromNAVI(1) }
+        Button { objectName: "ipcTimeButton"; text: "Take the cluster's time"; onClicked: screenActions.call("requestIPCDateTime") }
+        Button { objectName: "naviTimeButton"; text: "Ask navigation"; onClicked: screenActions.call("reqGetTimeFromNAVI", [1]) }
     }
     InfoRow { label: "Cluster time state"; prop: "iIpcTimeState"; describe: Codes.ipcTimeState }
     NoteLabel { objectName: "timeNote"; text: page.note }

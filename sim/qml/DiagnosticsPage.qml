@@ -26,9 +26,9 @@ SettingsPage {
         add(text + ", code " + code)
     }
     function answer(result) {
-        if (lastKind === "factory") settingCtrl.setLineDiagFactoryResultInfo(lastEvent, result)
-        else if (lastKind === "display" && lastEvent === 34) settingCtrl.setLineDiagDisplayResultInfo(lastEvent, 0, result)
-        else settingCtrl.setLineDiagResult(lastEvent, result)
+        if (lastKind === "factory") screenActions.call("setLineDiagFactoryResultInfo", [lastEvent, result])
+        else if (lastKind === "display" && lastEvent === 34) screenActions.call("setLineDiagDisplayResultInfo", [lastEvent, 0, result])
+        else screenActions.call("setLineDiagResult", [lastEvent, result])
         add("answered " + lastEvent + ": " + (result === 0 ? "pass" : "fail"))
     }
 
@@ -81,17 +81,17 @@ SettingsPage {
     InfoRow { label: "Picture (screen output test)"; prop: "iPic" }
     NoteLabel { objectName: "outputNote"; text: page.outputNote }
     RowLayout {
-        CheckBox { objectName: "monitType"; text: "answer state requests here"; onToggled: settingCtrl.setMonitType(checked) }
-        CheckBox { objectName: "canMonitType"; text: "answer quit requests here"; onToggled: settingCtrl.setCANMonitType(checked) }
+        CheckBox { objectName: "monitType"; text: "answer state requests here"; onToggled: screenActions.call("setMonitType", [checked]) }
+        CheckBox { objectName: "canMonitType"; text: "answer quit requests here"; onToggled: screenActions.call("setCANMonitType", [checked]) }
     }
     RowLayout {
         Button {
             objectName: "pictureShown"; text: "Picture shown"
             enabled: page.pictureAsked >= 0
-            onClicked: { settingCtrl.iPic = page.pictureAsked; page.outputNote = "picture " + page.pictureAsked + " shown" }
+            onClicked: { screenActions.set("iPic", page.pictureAsked); page.outputNote = "picture " + page.pictureAsked + " shown" }
         }
-        Button { objectName: "outputQuit"; text: "Quit"; onClicked: { settingCtrl.iScreenOutPutQuit = 0; page.outputNote = "quit answered" } }
-        Button { objectName: "outputState"; text: "Answer state"; onClicked: { settingCtrl.iDidsGetOutPut = 0; page.outputNote = "state answered" } }
-        Button { objectName: "pictureDefault"; text: "Default picture"; onClicked: settingCtrl.requesPictureDefault() }
+        Button { objectName: "outputQuit"; text: "Quit"; onClicked: { screenActions.set("iScreenOutPutQuit", 0); page.outputNote = "quit answered" } }
+        Button { objectName: "outputState"; text: "Answer state"; onClicked: { screenActions.set("iDidsGetOutPut", 0); page.outputNote = "state answered" } }
+        Button { objectName: "pictureDefault"; text: "Default picture"; onClicked: screenActions.call("requesPictureDefault") }
     }
 }

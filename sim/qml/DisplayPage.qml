@@ -22,13 +22,13 @@ SettingsPage {
         Label { text: "Backlight step (0–8)"; Layout.preferredWidth: 210 }
         Button {
             objectName: "backlightDown"; text: "−"
-            onClicked: settingCtrl.setMHUBrightness(settingCtrl.iDayNightStatus, settingCtrl.iBrightness,
-                                                    Math.max(0, settingCtrl.iMHUBrightness - 1))
+            onClicked: screenActions.call("setMHUBrightness", [settingCtrl.iDayNightStatus, settingCtrl.iBrightness,
+                                                    Math.max(0, settingCtrl.iMHUBrightness - 1)])
         }
         Button {
             objectName: "backlightUp"; text: "+"
-            onClicked: settingCtrl.setMHUBrightness(settingCtrl.iDayNightStatus, settingCtrl.iBrightness,
-                                                    Math.min(8, settingCtrl.iMHUBrightness + 1))
+            onClicked: screenActions.call("setMHUBrightness", [settingCtrl.iDayNightStatus, settingCtrl.iBrightness,
+                                                    Math.min(8, settingCtrl.iMHUBrightness + 1)])
         }
         Item { Layout.fillWidth: true }
         Label {
@@ -40,8 +40,8 @@ SettingsPage {
     SectionLabel { text: "Head-up display" }
     RowLayout {
         Label { text: "Angle (0–20)"; Layout.preferredWidth: 210 }
-        Button { objectName: "hudDown"; text: "−"; onClicked: settingCtrl.setHUDangle(settingCtrl.iHUDangle - 1, 1, 0) }
-        Button { objectName: "hudUp"; text: "+"; onClicked: settingCtrl.setHUDangle(settingCtrl.iHUDangle + 1, 0, 1) }
+        Button { objectName: "hudDown"; text: "−"; onClicked: screenActions.call("setHUDangle", [settingCtrl.iHUDangle - 1, 1, 0]) }
+        Button { objectName: "hudUp"; text: "+"; onClicked: screenActions.call("setHUDangle", [settingCtrl.iHUDangle + 1, 0, 1]) }
         Item { Layout.fillWidth: true }
         Label {
             objectName: "iHUDangleInfo"
@@ -56,7 +56,7 @@ SettingsPage {
         Button {
             objectName: "backgroundVerify"; text: "Check the stored background"
             enabled: typeof settingCtrl.setBackgroundForMirrorlink === "function"
-            onClicked: settingCtrl.setBackgroundForMirrorlink()
+            onClicked: screenActions.call("setBackgroundForMirrorlink")
         }
     }
     SettingSwitch { label: "Default brightness flag"; prop: "iBriDefaultFlag"; describe: function (v) { return v === 1 ? "1 (the next backlight report is skipped)" : String(v) } }

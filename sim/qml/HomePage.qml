@@ -27,8 +27,8 @@ SettingsPage {
     SectionLabel { text: "Quick link panel" }
     InfoRow { objectName: "quickLinkState"; label: "Shown state"; value: page.quickLink }
     RowLayout {
-        Button { objectName: "showQuickLink"; text: "Show"; onClicked: { settingCtrl.setQuickLinkState(1); settingCtrl.reqShowQuickLink(); page.refresh() } }
-        Button { objectName: "hideQuickLink"; text: "Hide"; onClicked: { settingCtrl.setQuickLinkState(0); settingCtrl.reqHideQuickLink(); page.refresh() } }
+        Button { objectName: "showQuickLink"; text: "Show"; onClicked: { screenActions.call("setQuickLinkState", [1]); screenActions.call("reqShowQuickLink"); page.refresh() } }
+        Button { objectName: "hideQuickLink"; text: "Hide"; onClicked: { screenActions.call("setQuickLinkState", [0]); screenActions.call("reqHideQuickLink"); page.refresh() } }
     }
     SettingSwitch { label: "Flick"; prop: "quickLinkFlick"; onValue: true; offValue: false }
     SettingSwitch { label: "Moving"; prop: "quickLinkMoving"; onValue: true; offValue: false }
@@ -36,8 +36,8 @@ SettingsPage {
     SectionLabel { text: "Blank screen" }
     InfoRow { objectName: "blankState"; label: "Blank screen state (0 = blank)"; value: page.blank }
     RowLayout {
-        Button { objectName: "blankOn"; text: "Blank the screen"; onClicked: { settingCtrl.setBlankScreen(0); page.refresh() } }
-        Button { objectName: "blankOff"; text: "Wake"; onClicked: { settingCtrl.setBlankScreen(1); page.refresh() } }
+        Button { objectName: "blankOn"; text: "Blank the screen"; onClicked: { screenActions.call("setBlankScreen", [0]); page.refresh() } }
+        Button { objectName: "blankOff"; text: "Wake"; onClicked: { screenActions.call("setBlankScreen", [1]); page.refresh() } }
     }
     SectionLabel { text: "Navigation favourites" }
     SettingSpin { label: "Favourites count"; prop: "iNaviPOICount"; to: 6 }
@@ -50,10 +50,10 @@ SettingsPage {
                 objectName: "poi" + index
                 Layout.fillWidth: true
                 text: typeof settingCtrl.getNaviPOI === "function" ? settingCtrl.getNaviPOI(index) : ""
-                onEditingFinished: settingCtrl.setNaviPOI(index, text)
+                onEditingFinished: screenActions.call("setNaviPOI", [index, text])
             }
         }
     }
-    Button { objectName: "poiSave"; text: "Names changed"; onClicked: settingCtrl.setNaviPOINameChangeOK() }
+    Button { objectName: "poiSave"; text: "Names changed"; onClicked: screenActions.call("setNaviPOINameChangeOK") }
     NoteLabel { objectName: "homeNote"; text: page.note }
 }

@@ -46,6 +46,8 @@ ApplicationWindow {
                 opacity: 0.7
             }
             Item { Layout.fillWidth: true }
+            // With a team's screens: the panel's actions and what they produced.
+            RecordButton { objectName: "recording" }
             Label { text: eventLog.count + " events  "; opacity: 0.7 }
         }
     }

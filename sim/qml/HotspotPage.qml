@@ -47,7 +47,7 @@ SettingsPage {
             objectName: "apSwitch"
             checked: page.radio === 0
             onToggled: {
-                settingCtrl.iWifiAPSwitchState = checked ? 0 : 1
+                screenActions.set("iWifiAPSwitchState", checked ? 0 : 1)
                 checked = Qt.binding(function () { return page.radio === 0 })
             }
         }
@@ -59,7 +59,7 @@ SettingsPage {
         TextField { id: ssid; objectName: "apSsidField"; placeholderText: "new name (1 to 32 bytes)"; Layout.fillWidth: true }
         Button {
             objectName: "apSsidButton"; text: "Rename"
-            onClicked: { page.request(); settingCtrl.sWifiAPSSID = ssid.text }
+            onClicked: { page.request(); screenActions.set("sWifiAPSSID", ssid.text) }
         }
     }
     RowLayout {
@@ -67,7 +67,7 @@ SettingsPage {
         TextField { id: pw; objectName: "apPasswdField"; placeholderText: "new password (8 to 63 bytes)"; echoMode: TextInput.Password; Layout.fillWidth: true }
         Button {
             objectName: "apPasswdButton"; text: "Set password"
-            onClicked: { page.request(); settingCtrl.sWifiAPPasswd = pw.text; pw.text = "" }
+            onClicked: { page.request(); screenActions.set("sWifiAPPasswd", pw.text); pw.text = "" }
         }
     }
     SectionLabel { text: "Clients (" + (settingCtrl.iWifiAPConnCount !== undefined ? settingCtrl.iWifiAPConnCount : 0) + ")" }
@@ -90,13 +90,13 @@ SettingsPage {
         delegate: RowLayout {
             width: white.width
             Label { text: model.display; Layout.fillWidth: true }
-            Button { text: "remove"; onClicked: settingCtrl.changeWhiteList(model.display, 1) }
+            Button { text: "remove"; onClicked: screenActions.call("changeWhiteList", [model.display, 1]) }
         }
     }
     RowLayout {
         enabled: page.available
         TextField { id: mac; objectName: "whiteMac"; placeholderText: "MAC address"; Layout.fillWidth: true }
-        Button { objectName: "whiteAdd"; text: "Add"; onClicked: { settingCtrl.changeWhiteList(mac.text, 0); settingCtrl.getWhiteList() } }
+        Button { objectName: "whiteAdd"; text: "Add"; onClicked: { screenActions.call("changeWhiteList", [mac.text, 0]); screenActions.call("getWhiteList") } }
     }
     NoteLabel { objectName: "hotspotNote"; text: page.note; bad: page.noteBad }
 }

@@ -58,6 +58,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
             }
+            RecordButton { objectName: "recording" }
             Button {
                 objectName: "freshCar"
                 text: "Fresh car"

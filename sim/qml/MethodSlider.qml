@@ -44,7 +44,7 @@ RowLayout {
         stepSize: 1
         snapMode: Slider.SnapAlways
         value: root.reported
-        onMoved: settingCtrl[root.setter](Math.round(value))
+        onMoved: screenActions.call(root.setter, [Math.round(value)])
         onPressedChanged: if (!pressed) value = Qt.binding(function () { return root.reported })
     }
     Label {

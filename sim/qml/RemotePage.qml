@@ -16,7 +16,7 @@ SettingsPage {
     Button {
         objectName: "remoteRefresh"
         text: "Ask the vehicle"
-        onClicked: if (typeof settingCtrl.getRemote === "function") settingCtrl.getRemote()
+        onClicked: if (typeof settingCtrl.getRemote === "function") screenActions.call("getRemote")
     }
     Label { text: "This screen sends 1 to allow and 0 to forbid; the vehicle's report is shown."; opacity: 0.7 }
     Repeater {
@@ -32,12 +32,12 @@ SettingsPage {
             Button {
                 objectName: modelData[1] + "Allow"
                 text: "allow"
-                onClicked: settingCtrl.setRemote(modelData[2], 1)
+                onClicked: screenActions.call("setRemote", [modelData[2], 1])
             }
             Button {
                 objectName: modelData[1] + "Deny"
                 text: "deny"
-                onClicked: settingCtrl.setRemote(modelData[2], 0)
+                onClicked: screenActions.call("setRemote", [modelData[2], 0])
             }
         }
     }

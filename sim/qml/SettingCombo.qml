@@ -27,7 +27,7 @@ RowLayout {
         model: root.texts
         currentIndex: root.values.indexOf(root.reported)
         onActivated: {
-            settingCtrl[root.prop] = root.values[index]
+            screenActions.set(root.prop, root.values[index])
             currentIndex = Qt.binding(function () { return root.values.indexOf(root.reported) })
         }
     }

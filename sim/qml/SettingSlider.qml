@@ -31,7 +31,7 @@ RowLayout {
         snapMode: Slider.SnapAlways
         enabled: !root.readOnly
         value: root.reported
-        onMoved: settingCtrl[root.prop] = Math.round(value)
+        onMoved: screenActions.set(root.prop, Math.round(value))
         // Back to what the controller reports once the user lets go.
         onPressedChanged: if (!pressed) value = Qt.binding(function () { return root.reported })
     }

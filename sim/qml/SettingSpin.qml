@@ -31,7 +31,7 @@ RowLayout {
         enabled: !root.readOnly
         value: root.reported
         onValueModified: {
-            settingCtrl[root.prop] = value
+            screenActions.set(root.prop, value)
             value = Qt.binding(function () { return root.reported })
         }
     }

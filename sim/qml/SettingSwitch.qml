@@ -29,7 +29,7 @@ RowLayout {
         enabled: !root.readOnly
         checked: root.reported === root.onValue
         onToggled: {
-            settingCtrl[root.prop] = checked ? root.onValue : root.offValue
+            screenActions.set(root.prop, checked ? root.onValue : root.offValue)
             // Shows the controller's answer, not the finger.
             checked = Qt.binding(function () { return root.reported === root.onValue })
         }

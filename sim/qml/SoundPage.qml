@@ -51,7 +51,7 @@ SettingsPage {
             objectName: "audioResetButton"
             text: "Reset audio settings"
             enabled: typeof settingCtrl.requestMediaRecovery === "function"
-            onClicked: { page.resetNote = "reset requested…"; settingCtrl.requestMediaRecovery() }
+            onClicked: { page.resetNote = "reset requested…"; screenActions.call("requestMediaRecovery") }
         }
         NoteLabel { objectName: "audioResetNote"; text: page.resetNote }
     }

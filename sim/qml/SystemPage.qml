@@ -57,7 +57,7 @@ SettingsPage {
     Button {
         objectName: "factoryReset"
         text: "Restore factory settings"
-        onClicked: { page.note = "reset requested…"; page.noteBad = false; settingCtrl.requestMHURecovery() }
+        onClicked: { page.note = "reset requested…"; page.noteBad = false; screenActions.call("requestMHURecovery") }
     }
     NoteLabel { objectName: "systemNote"; text: page.note; bad: page.noteBad }
 }

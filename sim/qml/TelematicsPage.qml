@@ -22,16 +22,16 @@ SettingsPage {
     SectionLabel { text: "Data usage" }
     InfoRow { label: "Used"; prop: "currUsage" }
     InfoRow { label: "Plan"; prop: "totalUsage" }
-    Button { objectName: "usageButton"; text: "Ask the T-Box"; onClicked: settingCtrl.getInternetUsage() }
+    Button { objectName: "usageButton"; text: "Ask the T-Box"; onClicked: screenActions.call("getInternetUsage") }
     RowLayout {
         Label { text: "Warning at"; Layout.preferredWidth: 210 }
         TextField { id: warn; objectName: "warningField"; text: settingCtrl.warningUsage !== undefined ? settingCtrl.warningUsage : ""; Layout.fillWidth: true }
-        Button { objectName: "warningButton"; text: "Set"; onClicked: settingCtrl.warningUsage = warn.text }
+        Button { objectName: "warningButton"; text: "Set"; onClicked: screenActions.set("warningUsage", warn.text) }
     }
     RowLayout {
         Label { text: "Disconnect at"; Layout.preferredWidth: 210 }
         TextField { id: disc; objectName: "disconnField"; text: settingCtrl.disConnUsage !== undefined ? settingCtrl.disConnUsage : ""; Layout.fillWidth: true }
-        Button { objectName: "disconnButton"; text: "Set"; onClicked: settingCtrl.disConnUsage = disc.text }
+        Button { objectName: "disconnButton"; text: "Set"; onClicked: screenActions.set("disConnUsage", disc.text) }
     }
     SettingSwitch { label: "Disconnect at the limit"; prop: "disConnUsageSwitch" }
     SettingSwitch { label: "Mobile data"; prop: "mobileDataSwitch" }
@@ -45,7 +45,7 @@ SettingsPage {
         TextField { id: pw; objectName: "tboxPasswd"; echoMode: TextInput.Password; Layout.fillWidth: true }
         Button {
             objectName: "tboxCheck"; text: "Check"
-            onClicked: { page.note = "checking…"; page.noteBad = false; settingCtrl.sTboxSMSPasswd = pw.text; pw.text = "" }
+            onClicked: { page.note = "checking…"; page.noteBad = false; screenActions.set("sTboxSMSPasswd", pw.text); pw.text = "" }
         }
     }
     SectionLabel { text: "DNS" }
@@ -54,9 +54,9 @@ SettingsPage {
         TextField { id: dnsField; objectName: "dnsField"; placeholderText: "e.g. 8.8.8.8"; Layout.fillWidth: true }
         Button {
             objectName: "dnsButton"; text: "Set"
-            onClicked: { settingCtrl.setInternetDNS(dnsField.text); settingCtrl.getInternetDNS() }
+            onClicked: { screenActions.call("setInternetDNS", [dnsField.text]); screenActions.call("getInternetDNS") }
         }
-        Button { objectName: "dnsRead"; text: "Read"; onClicked: settingCtrl.getInternetDNS() }
+        Button { objectName: "dnsRead"; text: "Read"; onClicked: screenActions.call("getInternetDNS") }
     }
     InfoRow { objectName: "dnsInfo"; label: "Network manager's DNS"; value: page.dns }
     NoteLabel { objectName: "telematicsNote"; text: page.note; bad: page.noteBad }

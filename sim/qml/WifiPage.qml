@@ -40,11 +40,11 @@ SettingsPage {
             objectName: "wifiSwitch"
             checked: page.radio === 0
             onToggled: {
-                settingCtrl.iWifiSwitchState = checked ? 0 : 1
+                screenActions.set("iWifiSwitchState", checked ? 0 : 1)
                 checked = Qt.binding(function () { return page.radio === 0 })
             }
         }
-        Button { objectName: "scanButton"; text: "Scan"; onClicked: settingCtrl.getWifiList() }
+        Button { objectName: "scanButton"; text: "Scan"; onClicked: screenActions.call("getWifiList") }
         Label { text: (settingCtrl.iWifiTotalCount !== undefined ? settingCtrl.iWifiTotalCount : 0) + " networks" }
         Item { Layout.fillWidth: true }
         Label { objectName: "wifiRadio"; text: "switch " + Codes.radio(page.radio); opacity: 0.7 }
@@ -88,13 +88,13 @@ SettingsPage {
         Button {
             objectName: "connectButton"; text: "Connect"
             onClicked: {
-                settingCtrl.setConnWifiInfo(page.picked, page.pickedAuth)
-                settingCtrl.reqConnWifi(key.text)
+                screenActions.call("setConnWifiInfo", [page.picked, page.pickedAuth])
+                screenActions.call("reqConnWifi", [key.text])
                 key.text = ""
                 page.note = "connecting to " + page.picked + "…"; page.noteBad = false
             }
         }
-        Button { objectName: "disconnectButton"; text: "Disconnect"; onClicked: settingCtrl.requestDisConnectWifi() }
+        Button { objectName: "disconnectButton"; text: "Disconnect"; onClicked: screenActions.call("requestDisConnectWifi") }
     }
     SectionLabel { text: "Add a network by hand" }
     RowLayout {
@@ -108,12 +108,12 @@ SettingsPage {
         Button {
             objectName: "handAddButton"; text: "Join"
             onClicked: {
-                settingCtrl.handSetSSID = handSsid.text
-                settingCtrl.handSetPasswd = handKey.text
+                screenActions.set("handSetSSID", handSsid.text)
+                screenActions.set("handSetPasswd", handKey.text)
                 handKey.text = ""
                 // "0" sends the request at once; other types are sent here.
-                settingCtrl.handSetAuthType = String(handAuth.currentIndex)
-                if (handAuth.currentIndex !== 0) settingCtrl.requestHandSet()
+                screenActions.set("handSetAuthType", String(handAuth.currentIndex))
+                if (handAuth.currentIndex !== 0) screenActions.call("requestHandSet")
                 page.note = "joining " + handSsid.text + "…"; page.noteBad = false
             }
         }

@@ -12,6 +12,7 @@
 #include "hmi/HmiBackUp.h"
 #include "simsvc/SimControl.h"
 #include "window/EventLog.h"
+#include "window/Recording.h"
 #include "window/VehiclePanel.h"
 
 static void initWindowResources()
@@ -36,10 +37,14 @@ SimSession::SimSession(QObject* parent) : QObject(parent)
     m_log = new EventLog(this);
     m_panel = new VehiclePanel(this);
     m_panel->setEventLog(m_log);
+    m_recording = new Recording(&m_recorder, this);
+    m_panel->setRecording(m_recording);
+    m_screenActions = new ScreenActions(m_recording, this);
 }
 
 SimSession::~SimSession()
 {
+    m_recording->stop();
     simsvc::setJournalListener({});
     simsvc::setStimulusListener({});
     m_recorder.setSink({});
@@ -76,7 +81,9 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
 
     // Service calls from the first one on; the journal's own order is kept.
     EventLog* log = m_log;
-    simsvc::setJournalListener([log](simsvc::Service service, const simsvc::Call& call) {
+    Recording* recording = m_recording;
+    simsvc::setJournalListener([log, recording](simsvc::Service service, const simsvc::Call& call) {
+        recording->journaled(service, call);
         QJsonArray args;
         for (const QVariant& v : call.args)
             args.append(console::variantToJson(v));
@@ -99,6 +106,16 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
     context->setContextProperty(QStringLiteral("vehiclePanel"), m_panel);
     context->setContextProperty(QStringLiteral("eventLog"), m_log);
     context->setContextProperty(QStringLiteral("configDirectory"), m_configDirectory);
+    context->setContextProperty(QStringLiteral("sessionRecording"), m_recording);
+    context->setContextProperty(QStringLiteral("screenActions"), m_screenActions);
+    // Recorded from the start: the start itself and what it produced too.
+    if (!options.recordPath.isEmpty()) {
+        const QString recordError = m_recording->start(options.recordPath);
+        if (!recordError.isEmpty()) {
+            *error = recordError;
+            return false;
+        }
+    }
 
     if (!m_plugin.load(options.pluginPath, error))
         return false;
@@ -109,6 +126,7 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
         return false;
     }
     m_recorder.attach(m_controller);
+    m_screenActions->setController(m_controller);
     // The event view keeps what the journals hold; they are emptied now and
     // then so that a long session does not grow them without bound.
     auto* drain = new QTimer(this);

@@ -3,7 +3,9 @@
 // CreateAppControl on the engine's root context, publishing "settingCtrl"),
 // the event view fed by the controller's signals, the services' journal and
 // what the panel and the console do to the services, and the vehicle panel.
-// Context properties: settingCtrl, vehiclePanel, eventLog, configDirectory.
+// Context properties: settingCtrl, vehiclePanel, eventLog, configDirectory,
+// sessionRecording (the record button) and screenActions (what our screens
+// do to the controller, recorded).
 #pragma once
 
 #include <QObject>
@@ -20,6 +22,8 @@ class QQmlEngine;
 namespace simwindow {
 
 class EventLog;
+class Recording;
+class ScreenActions;
 class VehiclePanel;
 
 class SimSession : public QObject
@@ -32,6 +36,7 @@ public:
         bool fresh = false;        // a new empty temporary directory instead of confDir
         bool automatic = true;     // the services answer on their own
         QStringList lateProcesses; // processes that are not running at start
+        QString recordPath;        // written from the start (--record)
     };
 
     explicit SimSession(QObject* parent = nullptr);
@@ -42,6 +47,7 @@ public:
 
     EventLog* eventLog() const { return m_log; }
     VehiclePanel* panel() const { return m_panel; }
+    Recording* recording() const { return m_recording; }
     QObject* controller() const { return m_controller; }
     int readyValue() const { return m_readyValue; }
     // The configuration directory in use (the temporary one with `fresh`,
@@ -55,6 +61,8 @@ private:
     console::SignalRecorder m_recorder;
     EventLog* m_log = nullptr;
     VehiclePanel* m_panel = nullptr;
+    Recording* m_recording = nullptr;
+    ScreenActions* m_screenActions = nullptr;
     QObject* m_controller = nullptr;
     int m_readyValue = -1;
     std::unique_ptr<QTemporaryDir> m_freshDir;

@@ -10,6 +10,7 @@
 #include "services/app_common.h"
 #include "simsvc/Protocol.h"
 #include "window/EventLog.h"
+#include "window/Recording.h"
 
 namespace simwindow {
 
@@ -76,7 +77,7 @@ void VehiclePanel::setChannel(Channel channel)
 
 QString VehiclePanel::run(const QJsonObject& request, QJsonObject* answer) const
 {
-    const QJsonObject a = m_channel(request);
+    const QJsonObject a = m_recording ? m_recording->run(request, m_channel) : m_channel(request);
     if (answer)
         *answer = a;
     return a.value(QStringLiteral("ok")).toBool() ? QString() : a.value(QStringLiteral("error")).toString();

@@ -19,6 +19,7 @@ class QJsonValue;
 namespace simwindow {
 
 class EventLog;
+class Recording;
 
 class VehiclePanel : public QObject
 {
@@ -41,6 +42,8 @@ public:
     QStringList pendingStarts() const;
     QString lastError() const { return m_lastError; }
     void setEventLog(EventLog* log) { m_log = log; }
+    // While it records, every operation that acts is written.
+    void setRecording(Recording* recording) { m_recording = recording; }
 
     // ---- Services -------------------------------------------------------------
     Q_INVOKABLE bool automatic(const QString& service) const;
@@ -159,6 +162,7 @@ private:
     Channel m_channel;
     QString m_lastError;
     EventLog* m_log = nullptr;
+    Recording* m_recording = nullptr;
 };
 
 } // namespace simwindow

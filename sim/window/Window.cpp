@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -192,6 +193,8 @@ bool attach(SimSession* session, QQmlApplicationEngine* engine, console::Channel
     if (!channel->connect(path, error))
         return false;
     constexpr int kAnswerTimeoutMs = 60000;
+    // The controller runs in the other process: record there (--record).
+    session->panel()->setRecording(nullptr);
     session->panel()->setChannel(
         [channel](const QJsonObject& request) { return channel->request(request, kAnswerTimeoutMs); });
     EventLog* log = session->eventLog();
@@ -223,6 +226,7 @@ bool attach(SimSession* session, QQmlApplicationEngine* engine, console::Channel
     context->setContextProperty(QStringLiteral("vehiclePanel"), session->panel());
     context->setContextProperty(QStringLiteral("eventLog"), log);
     context->setContextProperty(QStringLiteral("attachPath"), path);
+    context->setContextProperty(QStringLiteral("sessionRecording"), nullptr);
     engine->load(QUrl(QStringLiteral("qrc:/qml/HostedMain.qml")));
     if (engine->rootObjects().isEmpty()) {
         *error = QStringLiteral("the window's QML did not load");
@@ -269,10 +273,12 @@ QStringList freshCarArguments(const QStringList& args)
     QStringList out;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--conf-dir") || a == QLatin1String("--screenshot"))
+        // A recording of the first car is not overwritten by the second.
+        if (a == QLatin1String("--conf-dir") || a == QLatin1String("--screenshot") ||
+            a == QLatin1String("--record"))
             ++i; // and its value
         else if (a != QLatin1String("--fresh") && !a.startsWith(QLatin1String("--conf-dir=")) &&
-                 !a.startsWith(QLatin1String("--screenshot=")))
+                 !a.startsWith(QLatin1String("--screenshot=")) && !a.startsWith(QLatin1String("--record=")))
             out << a;
     }
     out << QStringLiteral("--fresh");
@@ -309,6 +315,16 @@ int runWindow(const cli::Options& options, int argc, char** argv)
             return 2;
         }
     }
+    if (!options.record.isEmpty()) {
+        // Refused before anything runs, as the console does.
+        QFile probe(options.record);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            std::fprintf(stderr, "settings-sim: cannot write the record file %s: %s\n",
+                         options.record.toLocal8Bit().constData(),
+                         probe.errorString().toLocal8Bit().constData());
+            return 2;
+        }
+    }
     if (!haveDisplay()) {
         std::fprintf(stderr, "settings-sim: no display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM); "
                              "use --headless for the console\n");
@@ -342,6 +358,7 @@ int runWindow(const cli::Options& options, int argc, char** argv)
         sessionOptions.fresh = options.fresh;
         sessionOptions.automatic = !options.manual;
         sessionOptions.lateProcesses = options.late;
+        sessionOptions.recordPath = options.record;
         if (!session.start(&engine, sessionOptions, &error)) {
             std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
             return 1;

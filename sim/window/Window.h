@@ -24,7 +24,7 @@ int runWindow(const cli::Options& options, int argc, char** argv);
 bool haveDisplay();
 
 // The options of the "Fresh car" restart: those given (without the program),
-// less --conf-dir and --screenshot with their values, plus --fresh.
+// less --conf-dir, --screenshot and --record with their values, plus --fresh.
 QStringList freshCarArguments(const QStringList& args);
 
 // The window as drawn: what --screenshot saves.

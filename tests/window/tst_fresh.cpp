@@ -29,6 +29,8 @@ private slots:
             << QStringList{"--page", "sound", "--fresh"};
         QTest::newRow("screenshot dropped")
             << QStringList{"--screenshot", "a.png", "--screenshot=b.png"} << QStringList{"--fresh"};
+        QTest::newRow("record dropped") << QStringList{"--record", "a.jsonl", "--manual", "--record=b.jsonl"}
+                                        << QStringList{"--manual", "--fresh"};
         QTest::newRow("fresh once") << QStringList{"--fresh", "--manual"}
                                     << QStringList{"--manual", "--fresh"};
     }

@@ -3,6 +3,7 @@
 // view; QML errors are reported with file and line. Each row is one run of
 // the built settings-sim on the offscreen platform, ended by --screenshot.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -50,6 +51,13 @@ void TestScreens::run_data()
                                                      "unknown page \"nope\" (pages: sound, display,"),
                                                  QStringLiteral("system")}
                                   << false;
+    // Recorded from the start: the file replays (checked below).
+    QTest::newRow("record from the start")
+        << QStringList{QStringLiteral("--record"), QStringLiteral("{dir}/session.jsonl")} << 0
+        << QStringList{} << true;
+    QTest::newRow("record file not writable")
+        << QStringList{QStringLiteral("--record"), QStringLiteral("{dir}/no/such/dir/session.jsonl")} << 2
+        << QStringList{QStringLiteral("cannot write the record file")} << false;
 }
 
 void TestScreens::run()
@@ -75,6 +83,25 @@ void TestScreens::run()
     for (const QString& part : stderrParts)
         QVERIFY2(err.contains(part), qPrintable(err.right(3000)));
     QCOMPARE(QFileInfo(png).exists(), shot);
+    const int record = args.indexOf(QStringLiteral("--record"));
+    if (record >= 0 && code == 0) {
+        QFile f(args.at(record + 1));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray script = f.readAll();
+        QVERIFY2(script.startsWith("{\"op\":\"script\",\"strict\":true}\n"), script.left(200).constData());
+        QVERIFY(script.contains("{\"op\":\"start\",\"at\":0}\n"));
+        QProcess replay;
+        testhost::startChild(replay, QStringLiteral(SETTINGS_SIM_PATH),
+                             {QStringLiteral("--headless"), QStringLiteral("--strict"),
+                              QStringLiteral("--conf-dir"), dir.filePath(QStringLiteral("replay"))});
+        replay.write(script);
+        replay.closeWriteChannel();
+        QVERIFY(replay.waitForFinished(120000));
+        const QByteArray replayErr = replay.readAllStandardError();
+        const int failed = replayErr.indexOf("--strict");
+        QVERIFY2(replay.exitCode() == 0,
+                 failed >= 0 ? replayErr.mid(failed, 600).constData() : replayErr.right(2000).constData());
+    }
     if (shot) {
         const QImage image(png);
         QVERIFY(!image.isNull());
