@@ -37,6 +37,7 @@
 
 #include "FuzzInput.h"
 #include "FuzzPlugin.h"
+#include "MetaCall.h"
 #include "sim/Tables.h"
 #include "simsvc/SimControl.h"
 
@@ -153,50 +154,31 @@ void setAnswer(Reader& in)
     simsvc::core::storeAnswer(f.service, f.info->name, value);
 }
 
-// Storage for one argument of an invoked method.
-class Arg
+// A value for a parameter of the invoked method; false for the types the
+// target does not call with.
+bool makeArg(pluginharness::MetaArg& arg, int type, Reader& in)
 {
-public:
-    Arg() = default;
-    Arg(const Arg&) = delete;
-    Arg& operator=(const Arg&) = delete;
-    ~Arg()
-    {
-        if (m_data) {
-            QMetaType::destroy(m_type, m_data);
-        }
+    QVariant v;
+    switch (type) {
+    case QMetaType::Int:
+        // The calls only make the plug-in ask; the values QML passes are
+        // the storm's business.
+        v = int(in.byte()) - 8;
+        break;
+    case QMetaType::Bool:
+        v = (in.byte() & 1) != 0;
+        break;
+    case QMetaType::Double:
+        v = double(int(in.byte()) - 8);
+        break;
+    case QMetaType::QString:
+        v = QString::fromUtf8(anyBytes(in, 64));
+        break;
+    default:
+        return false;
     }
-    bool make(int type, Reader& in)
-    {
-        QVariant v;
-        switch (type) {
-        case QMetaType::Int:
-            // The calls only make the plug-in ask; the values QML passes are
-            // the storm's business.
-            v = int(in.byte()) - 8;
-            break;
-        case QMetaType::Bool:
-            v = (in.byte() & 1) != 0;
-            break;
-        case QMetaType::Double:
-            v = double(int(in.byte()) - 8);
-            break;
-        case QMetaType::QString:
-            v = QString::fromUtf8(anyBytes(in, 64));
-            break;
-        default:
-            return false;
-        }
-        m_type = type;
-        m_data = QMetaType::create(type, v.constData());
-        return m_data != nullptr;
-    }
-    QGenericArgument generic() const { return QGenericArgument(QMetaType::typeName(m_type), m_data); }
-
-private:
-    int m_type = QMetaType::UnknownType;
-    void* m_data = nullptr;
-};
+    return arg.set(type, v);
+}
 
 void invoke(Reader& in)
 {
@@ -204,24 +186,13 @@ void invoke(Reader& in)
         return;
     }
     const QMetaMethod& m = g_invokables[in.u32() % g_invokables.size()];
-    Arg args[10];
-    QGenericArgument g[10];
-    for (int i = 0; i < m.parameterCount() && i < 10; ++i) {
-        if (!args[i].make(m.parameterType(i), in)) {
+    pluginharness::MetaArg args[pluginharness::kMaxMetaArgs];
+    for (int i = 0; i < m.parameterCount() && i < pluginharness::kMaxMetaArgs; ++i) {
+        if (!makeArg(args[i], m.parameterType(i), in)) {
             return;
         }
-        g[i] = args[i].generic();
     }
-    const int rt = m.returnType();
-    if (rt == QMetaType::Void || rt == QMetaType::UnknownType) {
-        m.invoke(g_controller, Qt::DirectConnection, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8],
-                 g[9]);
-        return;
-    }
-    void* result = QMetaType::create(rt);
-    m.invoke(g_controller, Qt::DirectConnection, QGenericReturnArgument(m.typeName(), result), g[0], g[1],
-             g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9]);
-    QMetaType::destroy(rt, result);
+    (void)pluginharness::invoke(g_controller, m, args);
 }
 
 bool onlyIntArguments(const QMetaMethod& m)

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "MetaCall.h"
 #include "PluginHost.h"
 #include "StormPayloads.h"
 #include "simsvc/SimControl.h"
@@ -50,105 +51,69 @@ int envInt(const char* name, int fallback)
     return ok ? v : fallback;
 }
 
-// Storage for one argument of an invoked method, by its meta type.
-class Arg
+// A value for a parameter of meta type `type`, as QML could pass it; false
+// for types QML cannot pass (pointers and the like).
+bool makeArg(pluginharness::MetaArg& arg, int type, Payloads& p)
 {
-public:
-    Arg() = default;
-    Arg(const Arg&) = delete;
-    Arg& operator=(const Arg&) = delete;
-    ~Arg()
-    {
-        if (m_data)
-            QMetaType::destroy(m_type, m_data);
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QStringList:
+    case QMetaType::QVariant:
+        break;
+    default:
+        return false;
     }
-    // False for parameter types QML cannot pass (pointers and the like).
-    bool make(int type, Payloads& p)
-    {
-        switch (type) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-        case QMetaType::Bool:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::QString:
-        case QMetaType::QByteArray:
-        case QMetaType::QStringList:
-        case QMetaType::QVariant:
-            break;
-        default:
-            return false;
-        }
-        QVariant v;
-        switch (type) {
-        case QMetaType::QString:
-            v = p.text();
-            break;
-        case QMetaType::QByteArray:
-            v = p.text().toUtf8();
-            break;
-        case QMetaType::QStringList:
-            v = QStringList{p.text(), p.text()};
-            break;
-        case QMetaType::Bool:
-            v = p.below(2) == 1;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            v = p.below(16) == 0 ? double(p.anyInt()) * 1.5 : double(p.below(2001) - 1000) / 10.0;
-            break;
-        default:
-            v = p.anyInt();
-            break;
-        }
-        if (type != QMetaType::QVariant && !v.convert(type))
-            return false;
-        m_type = type;
-        m_data = QMetaType::create(type, type == QMetaType::QVariant ? static_cast<const void*>(&v)
-                                                                     : v.constData());
-        m_name = QMetaType::typeName(type);
-        return m_data != nullptr;
+    QVariant v;
+    switch (type) {
+    case QMetaType::QString:
+        v = p.text();
+        break;
+    case QMetaType::QByteArray:
+        v = p.text().toUtf8();
+        break;
+    case QMetaType::QStringList:
+        v = QStringList{p.text(), p.text()};
+        break;
+    case QMetaType::Bool:
+        v = p.below(2) == 1;
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        v = p.below(16) == 0 ? double(p.anyInt()) * 1.5 : double(p.below(2001) - 1000) / 10.0;
+        break;
+    default:
+        v = p.anyInt();
+        break;
     }
-    QGenericArgument generic() const { return QGenericArgument(m_name, m_data); }
-    QVariant variant() const { return QVariant(m_type, m_data); }
-
-private:
-    int m_type = QMetaType::UnknownType;
-    void* m_data = nullptr;
-    const char* m_name = nullptr;
-};
+    return arg.set(type, v);
+}
 
 // A QML-like call of an invokable with arguments of its parameter types.
 // False when the method takes a parameter QML cannot pass.
 bool invokeLikeQml(QObject* object, const QMetaMethod& m, Payloads& p)
 {
-    if (m.parameterCount() > 10)
+    if (m.parameterCount() > pluginharness::kMaxMetaArgs)
         return false;
-    Arg args[10];
+    pluginharness::MetaArg args[pluginharness::kMaxMetaArgs];
     for (int i = 0; i < m.parameterCount(); ++i) {
-        if (!args[i].make(m.parameterType(i), p))
+        if (!makeArg(args[i], m.parameterType(i), p))
             return false;
     }
-    QGenericArgument g[10];
-    for (int i = 0; i < m.parameterCount(); ++i)
-        g[i] = args[i].generic();
-    const int rt = m.returnType();
-    if (rt == QMetaType::Void || rt == QMetaType::UnknownType)
-        return m.invoke(object, Qt::DirectConnection, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8],
-                        g[9]);
-    void* result = QMetaType::create(rt);
-    const bool ok = m.invoke(object, Qt::DirectConnection, QGenericReturnArgument(m.typeName(), result), g[0],
-                             g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9]);
-    QMetaType::destroy(rt, result);
-    return ok;
+    return pluginharness::invoke(object, m, args);
 }
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -304,8 +269,8 @@ void TestStorm::storm()
         const QMetaProperty prop = meta->property(meta->propertyOffset() +
                                                   gui.below(meta->propertyCount() - meta->propertyOffset()));
         if (prop.isWritable()) {
-            Arg value;
-            if (value.make(prop.userType(), gui)) {
+            pluginharness::MetaArg value;
+            if (makeArg(value, prop.userType(), gui)) {
                 prop.write(m_controller, value.variant());
                 ++writes;
             }
