@@ -10,6 +10,7 @@
 
 #include "console/Json.h"
 #include "hmi/HmiBackUp.h"
+#include "simsvc/Protocol.h"
 #include "simsvc/SimControl.h"
 #include "window/EventLog.h"
 #include "window/Recording.h"
@@ -84,9 +85,18 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
     Recording* recording = m_recording;
     simsvc::setJournalListener([log, recording](simsvc::Service service, const simsvc::Call& call) {
         recording->journaled(service, call);
+        // A record argument shows by its field names (the services' record
+        // tables), as the console reads it back.
         QJsonArray args;
         for (const QVariant& v : call.args)
             args.append(console::variantToJson(v));
+        const QJsonObject named =
+            simsvc::protocol::callJson(call, service).value(QStringLiteral("records")).toObject();
+        for (auto it = named.begin(); it != named.end(); ++it) {
+            const int i = it.key().toInt();
+            if (i >= 0 && i < args.size())
+                args[i] = it.value();
+        }
         log->append(QStringLiteral("call"), simsvc::serviceName(service), call.fn, compact(args));
     });
     // What the panel and the console do to the services, in the same order.
@@ -94,6 +104,12 @@ bool SimSession::start(QQmlEngine* engine, const Options& options, QString* erro
         QJsonArray args;
         for (const QVariant& v : what.args)
             args.append(console::variantToJson(v));
+        const QJsonObject named = simsvc::protocol::stimulusRecords(service, what);
+        for (auto it = named.begin(); it != named.end(); ++it) {
+            const int i = it.key().toInt();
+            if (i >= 0 && i < args.size())
+                args[i] = it.value();
+        }
         log->append(what.kind, simsvc::serviceName(service), what.name, compact(args));
     });
     m_recorder.setSink([log](const QJsonObject& entry) {

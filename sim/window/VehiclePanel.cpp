@@ -5,9 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTimer>
-#include <cstring>
 
-#include "services/app_common.h"
 #include "simsvc/Protocol.h"
 #include "window/EventLog.h"
 #include "window/Recording.h"
@@ -18,22 +16,26 @@ namespace {
 
 // The line test's request whose text is the Wi-Fi key to join with.
 constexpr int kLineTestWifiKey = 10;
-
-template <class T> QString hexOf(const T& value)
-{
-    return simsvc::protocol::toHex(QByteArray(reinterpret_cast<const char*>(&value), int(sizeof(T))));
-}
+// The line test's request that carries the vehicle network's time.
+constexpr int kLineTestTime = 34;
 
 QString twoDigits(int v)
 {
     return QStringLiteral("%1").arg(qBound(0, v, 99), 2, 10, QLatin1Char('0'));
 }
 
-app_comm_line_diag_t emptyDiag()
+int byte(int v)
 {
-    app_comm_line_diag_t info;
-    std::memset(&info, 0, sizeof info);
-    return info;
+    return qBound(0, v, 255);
+}
+
+// `text` cut to at most `bytes` UTF-8 bytes, on a whole character.
+QString cutUtf8(const QString& text, int bytes)
+{
+    QString out = text;
+    while (out.toUtf8().size() > bytes)
+        out.chop(out.size() >= 2 && out.at(out.size() - 1).isLowSurrogate() ? 2 : 1);
+    return out;
 }
 
 QJsonObject op(const char* name, QJsonObject fields = {})
@@ -107,6 +109,31 @@ QString VehiclePanel::answerJson(const QString& service, const QString& fn, cons
 QString VehiclePanel::common(const QString& event, const QJsonArray& args) const
 {
     return injectJson(QStringLiteral("common"), event, args);
+}
+
+int VehiclePanel::textBytes(const QString& record, const QString& reading, const QString& field) const
+{
+    const QString key = record + QLatin1Char('.') + reading + QLatin1Char('.') + field;
+    if (m_textBytes.contains(key))
+        return m_textBytes.value(key);
+    QJsonObject answer;
+    run(op("records", {{QStringLiteral("name"), record}}), &answer);
+    int bytes = 0;
+    for (const QJsonValue& r : answer.value(QStringLiteral("records")).toArray()) {
+        for (const QJsonValue& v : r.toObject().value(QStringLiteral("variants")).toArray()) {
+            if (v.toObject().value(QStringLiteral("name")).toString() != reading)
+                continue;
+            for (const QJsonValue& f : v.toObject().value(QStringLiteral("fields")).toArray()) {
+                const QJsonObject o = f.toObject();
+                const QString type = o.value(QStringLiteral("type")).toString(); // text[N]
+                if (o.value(QStringLiteral("name")).toString() == field &&
+                    type.startsWith(QLatin1String("text[")))
+                    bytes = type.mid(5, type.size() - 6).toInt();
+            }
+        }
+    }
+    m_textBytes.insert(key, bytes);
+    return bytes;
 }
 
 QString VehiclePanel::done(const QString& what, const QString& error)
@@ -237,30 +264,22 @@ QVariantList VehiclePanel::dimmingLevels() const
 QString VehiclePanel::lockReport(int door, int horn, int autoUnlock, int autoRelock, int speedLock)
 {
     record(QStringLiteral("locks"), {door, horn, autoUnlock, autoRelock, speedLock});
-    app_comm_get_lock_info_t info;
-    std::memset(&info, 0, sizeof info);
-    info.lock_unlock_sts = door;
-    info.lock_unlock_feedback_sts = horn;
-    info.auto_unlock_sts = autoUnlock;
-    info.auto_relock_sts = autoRelock;
-    info.speed_lock_sts = speedLock;
-    info.lock_unlock_chg_flag = 1;
-    info.lock_unlock_feedback_chg_flag = 1;
-    info.auto_unlock_chg_flag = 1;
-    info.auto_relock_chg_flag = 1;
-    info.speed_lock_chg_flag = 1;
-    // The vehicle now holds these settings: the lock query answers them.
-    app_comm_lock_setting_t setting;
-    std::memset(&setting, 0, sizeof setting);
-    setting.lock_unlock_sts = door;
-    setting.lock_unlock_feedback_sts = horn;
-    setting.auto_unlock_sts = autoUnlock;
-    setting.auto_relock_sts = autoRelock;
-    setting.speed_lock_sts = speedLock;
+    // The vehicle now holds these settings: the lock query answers them
+    // (app_comm_lock_setting_t)...
+    const QJsonObject setting{{QStringLiteral("lock_unlock_sts"), door},
+                              {QStringLiteral("lock_unlock_feedback_sts"), horn},
+                              {QStringLiteral("auto_unlock_sts"), autoUnlock},
+                              {QStringLiteral("auto_relock_sts"), autoRelock},
+                              {QStringLiteral("speed_lock_sts"), speedLock}};
+    // ... and it reports them, every one changed (app_comm_get_lock_info_t).
+    QJsonObject info = setting;
+    for (const char* flag : {"lock_unlock_chg_flag", "lock_unlock_feedback_chg_flag", "auto_unlock_chg_flag",
+                             "auto_relock_chg_flag", "speed_lock_chg_flag"})
+        info.insert(QLatin1String(flag), 1);
     QString error =
-        answerJson(QStringLiteral("common"), QStringLiteral("app_common_get_lock_setting"), hexOf(setting));
+        answerJson(QStringLiteral("common"), QStringLiteral("app_common_get_lock_setting"), setting);
     if (error.isEmpty())
-        error = common(QStringLiteral("18"), {hexOf(info)});
+        error = common(QStringLiteral("18"), {info});
     return done(QStringLiteral("locks"), error);
 }
 
@@ -280,10 +299,8 @@ QString VehiclePanel::notify2(int event, int first, int second)
 QString VehiclePanel::seatMemory(int value)
 {
     record(QStringLiteral("seat memory"), {value});
-    app_comm_seat_memory_chg_sts_callback_t info;
-    std::memset(&info, 0, sizeof info);
-    info.seat_memory_info = value;
-    return done(QStringLiteral("seat memory"), common(QStringLiteral("41"), {hexOf(info)}));
+    const QJsonObject info{{QStringLiteral("seat_memory_info"), value}};
+    return done(QStringLiteral("seat memory"), common(QStringLiteral("41"), {info}));
 }
 
 QString VehiclePanel::speed(double kmh)
@@ -304,15 +321,13 @@ QString VehiclePanel::ebaFcwAnswer(bool ebaChanged, int eba, bool fcwChanged, in
                                    int level)
 {
     record(QStringLiteral("EBA/FCW answer"), {ebaChanged, eba, fcwChanged, fcw, levelChanged, level});
-    app_comm_eba_fcw_chg_sts_callback_t info;
-    std::memset(&info, 0, sizeof info);
-    info.eba_sts = eba;
-    info.eba_chg_flag = ebaChanged ? 1 : 0;
-    info.fcw_sts = fcw;
-    info.fcw_chg_flag = fcwChanged ? 1 : 0;
-    info.fcw_adjust_sts = level;
-    info.fcw_adjust_chg_flag = levelChanged ? 1 : 0;
-    return done(QStringLiteral("EBA/FCW answer"), common(QStringLiteral("24"), {hexOf(info)}));
+    const QJsonObject info{{QStringLiteral("eba_sts"), eba},
+                           {QStringLiteral("eba_chg_flag"), ebaChanged ? 1 : 0},
+                           {QStringLiteral("fcw_sts"), fcw},
+                           {QStringLiteral("fcw_chg_flag"), fcwChanged ? 1 : 0},
+                           {QStringLiteral("fcw_adjust_sts"), level},
+                           {QStringLiteral("fcw_adjust_chg_flag"), levelChanged ? 1 : 0}};
+    return done(QStringLiteral("EBA/FCW answer"), common(QStringLiteral("24"), {info}));
 }
 
 // ---- Remote control ----------------------------------------------------------------------
@@ -328,45 +343,42 @@ QString VehiclePanel::remotePermission(int position, int state)
 QString VehiclePanel::ipcTime(int year, int month, int day, int hour, int minute, int second)
 {
     record(QStringLiteral("cluster time"), {year, month, day, hour, minute, second});
-    app_comm_ipc_time_t t;
-    std::memset(&t, 0, sizeof t);
-    t.year = uint16_t(qBound(0, year, 65535));
-    t.month = uint8_t(qBound(0, month, 255));
-    t.day = uint8_t(qBound(0, day, 255));
-    t.hour = uint8_t(qBound(0, hour, 255));
-    t.minute = uint8_t(qBound(0, minute, 255));
-    t.second = uint8_t(qBound(0, second, 255));
+    const QJsonObject t{{QStringLiteral("year"), qBound(0, year, 65535)},
+                        {QStringLiteral("month"), byte(month)},
+                        {QStringLiteral("day"), byte(day)},
+                        {QStringLiteral("hour"), byte(hour)},
+                        {QStringLiteral("minute"), byte(minute)},
+                        {QStringLiteral("second"), byte(second)}};
     return done(QStringLiteral("IPC time"),
-                answerJson(QStringLiteral("common"), QStringLiteral("app_common_get_ipc_time"), hexOf(t)));
+                answerJson(QStringLiteral("common"), QStringLiteral("app_common_get_ipc_time"), t));
 }
 
 QString VehiclePanel::vehicleNetworkTime(int year, int month, int day, int hour, int minute, int second,
                                          int form)
 {
     record(QStringLiteral("vehicle-network time"), {year, month, day, hour, minute, second, form});
-    app_comm_line_diag_t info = emptyDiag();
-    info.can_time_info.year = uint16_t(qBound(0, year, 65535));
-    info.can_time_info.mounth = uint8_t(qBound(0, month, 255));
-    info.can_time_info.day = uint8_t(qBound(0, day, 255));
-    info.can_time_info.hour = uint8_t(qBound(0, hour, 255));
-    info.can_time_info.minute = uint8_t(qBound(0, minute, 255));
-    info.can_time_info.second = uint8_t(qBound(0, second, 255));
-    info.can_time_info.form = uint8_t(qBound(0, form, 255));
-    return done(QStringLiteral("vehicle-network time"), common(QStringLiteral("6"), {34, hexOf(info)}));
+    // The field is called "mounth" in the record.
+    const QJsonObject time{{QStringLiteral("year"), qBound(0, year, 65535)},
+                           {QStringLiteral("mounth"), byte(month)},
+                           {QStringLiteral("day"), byte(day)},
+                           {QStringLiteral("hour"), byte(hour)},
+                           {QStringLiteral("minute"), byte(minute)},
+                           {QStringLiteral("second"), byte(second)},
+                           {QStringLiteral("form"), byte(form)}};
+    return done(
+        QStringLiteral("vehicle-network time"),
+        common(QStringLiteral("6"), {kLineTestTime, QJsonObject{{QStringLiteral("can_time_info"), time}}}));
 }
 
 QString VehiclePanel::navigationTime(int year, int month, int day, int hour, int minute, int second,
                                      bool valid)
 {
     record(QStringLiteral("navigation time"), {year, month, day, hour, minute, second, valid});
-    app_comm_gps_date_time_t t;
-    std::memset(&t, 0, sizeof t);
-    const QByteArray time = (twoDigits(hour) + twoDigits(minute) + twoDigits(second)).toLatin1();
-    const QByteArray date = (twoDigits(day) + twoDigits(month) + twoDigits(year % 100)).toLatin1();
-    std::memcpy(t.time, time.constData(), sizeof t.time);
-    std::memcpy(t.date, date.constData(), sizeof t.date);
-    t.status = valid ? 0 : 1;
-    return done(QStringLiteral("navigation time"), common(QStringLiteral("57"), {hexOf(t)}));
+    // hhmmss and ddmmyy (a year of the 2000s); a status other than 0 is not valid.
+    const QJsonObject t{{QStringLiteral("time"), twoDigits(hour) + twoDigits(minute) + twoDigits(second)},
+                        {QStringLiteral("date"), twoDigits(day) + twoDigits(month) + twoDigits(year % 100)},
+                        {QStringLiteral("status"), valid ? 0 : 1}};
+    return done(QStringLiteral("navigation time"), common(QStringLiteral("57"), {t}));
 }
 
 // ---- Wi-Fi ------------------------------------------------------------------------------------------
@@ -442,21 +454,31 @@ QString VehiclePanel::netAnswer(int messageId, int responseCode, const QString& 
 QString VehiclePanel::lineTest(int id, int word0, int word1)
 {
     record(QStringLiteral("line test"), {id, word0, word1});
-    app_comm_line_diag_t info = emptyDiag();
-    info.words[0] = word0;
-    info.words[1] = word1;
-    return done(QStringLiteral("line test"), common(QStringLiteral("6"), {id, hexOf(info)}));
+    const QJsonObject info{{QStringLiteral("words"), QJsonArray{word0, word1}}};
+    return done(QStringLiteral("line test"), common(QStringLiteral("6"), {id, info}));
 }
 
 QString VehiclePanel::lineTestText(int id, const QString& text, int offset)
 {
     record(QStringLiteral("line test"), {id, id == kLineTestWifiKey ? QStringLiteral("***") : text, offset});
-    app_comm_line_diag_t info = emptyDiag();
-    const int at = qBound(0, offset, int(sizeof info.data) - 1);
-    const QByteArray utf8 = text.toUtf8();
-    // The text ends with the union when it does not fit; the rest stays zero.
-    std::memcpy(info.data + at, utf8.constData(), size_t(qMin(utf8.size(), int(sizeof info.data) - at)));
-    return done(QStringLiteral("line test"), common(QStringLiteral("6"), {id, hexOf(info)}));
+    if (offset != 0 && offset != 1)
+        return done(
+            QStringLiteral("line test"),
+            QStringLiteral("a line-test text starts at offset 0 (the payload's text) or 1 (a network's "
+                           "name or key)"));
+    // The reading of the payload that holds the text: from offset 1 the key
+    // (request 10) or a network name, from 0 a pairing address.
+    const QString union_ = QStringLiteral("app_comm_line_diag_t");
+    const QString reading = offset == 0              ? QStringLiteral("device_pair_id_sts")
+                            : id == kLineTestWifiKey ? QStringLiteral("psw_connect_wifi")
+                                                     : QStringLiteral("assigned_wifi_name");
+    const QString field = offset == 0              ? QStringLiteral("mac_id")
+                          : id == kLineTestWifiKey ? QStringLiteral("wifi_psw")
+                                                   : QStringLiteral("wifi_name");
+    // The text ends with the payload when it does not fit.
+    const QString fitted = cutUtf8(text, textBytes(union_, reading, field));
+    const QJsonObject info{{reading, QJsonObject{{field, fitted}}}};
+    return done(QStringLiteral("line test"), common(QStringLiteral("6"), {id, info}));
 }
 
 QString VehiclePanel::socHighTemperature(double celsius)

@@ -2,9 +2,13 @@
 // services, played through the simulated services' control API only. Every
 // action returns an error text (empty on success) that the panel shows, and
 // is written to the event view (kind "panel") before it takes effect; the
-// injections and answers it makes follow there as rows of their own.
+// injections and answers it makes follow there as rows of their own. The
+// records it sends (locks, EBA/FCW, times, line-test payloads, ...) go in
+// their named form, which the services' record tables encode: the same
+// tables the console and its documentation use.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -120,11 +124,14 @@ public:
     Q_INVOKABLE QString netAnswer(int messageId, int responseCode, const QString& text);
 
     // ---- Line tests and system ------------------------------------------------------------
-    // A line-test request (event 6): `id` with the 32-byte payload holding
-    // the two 32-bit words at offsets 0 and 4.
+    // A line-test request (event 6): `id` with the payload's first two
+    // 32-bit words (its "words" reading).
     Q_INVOKABLE QString lineTest(int id, int word0, int word1);
-    // A line-test request whose payload is a text from offset `offset`
-    // (network names at 1, pairing addresses at 0).
+    // A line-test request whose payload is a text: from offset 1 a network's
+    // name (its "assigned_wifi_name" reading) or, for request 10, the key to
+    // join with ("psw_connect_wifi"); from offset 0 a pairing address
+    // ("device_pair_id_sts"). A text longer than its field is cut on a whole
+    // character.
     Q_INVOKABLE QString lineTestText(int id, const QString& text, int offset);
     // SOC high temperature: the temperature the SOC query answers, then the
     // high-temperature notification (event 63).
@@ -155,6 +162,9 @@ private:
     QString injectJson(const QString& service, const QString& event, const QJsonArray& args) const;
     QString answerJson(const QString& service, const QString& fn, const QJsonValue& value) const;
     QString common(const QString& event, const QJsonArray& args) const;
+    // The bytes of a text field of a record's reading, as the services'
+    // record table has them (the `records` operation).
+    int textBytes(const QString& record, const QString& reading, const QString& field) const;
 
     // The action and its arguments as the event view shows them.
     void record(const QString& what, const QJsonArray& args);
@@ -163,6 +173,7 @@ private:
     QString m_lastError;
     EventLog* m_log = nullptr;
     Recording* m_recording = nullptr;
+    mutable QHash<QString, int> m_textBytes;
 };
 
 } // namespace simwindow

@@ -20,13 +20,14 @@ ScreenTest {
     }
 
     // A request from the tester (event 6) is listed; the screen's answer
-    // goes back to the common service with the request's id.
+    // goes back to the common service with the request's id and the result
+    // in the payload's first word (the event view shows it by field names).
     function test_requestAnswered_data() {
         return [
-            { tag: "request 3, pass", id: 3, code: 33, button: "diagPass", result: "00000000" },
-            { tag: "request 3, fail", id: 3, code: 33, button: "diagFail", result: "01000000" },
-            { tag: "request 149", id: 149, code: 1, button: "diagFail", result: "01000000" },
-            { tag: "request 147", id: 147, code: 31, button: "diagPass", result: "00000000" }
+            { tag: "request 3, pass", id: 3, code: 33, button: "diagPass", result: "\"words\":[0," },
+            { tag: "request 3, fail", id: 3, code: 33, button: "diagFail", result: "\"words\":[1," },
+            { tag: "request 149", id: 149, code: 1, button: "diagFail", result: "\"words\":[1," },
+            { tag: "request 147", id: 147, code: 31, button: "diagPass", result: "\"words\":[0," }
         ]
     }
     function test_requestAnswered(data) {

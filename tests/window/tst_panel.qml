@@ -70,6 +70,52 @@ ScreenTest {
         waitEvent("clear", "app_sound_get_balance", "[]", answer)
     }
 
+    // The records the panel sends go by their field names (the services'
+    // record tables, as the console takes them), and so the event view
+    // shows them.
+    function test_namedRecords_data() {
+        var longName = "a name that is much longer than the thirty-one bytes of its field"
+        return [
+            { tag: "lock setting answered", send: function () { return vehiclePanel.lockReport(1, 2, 1, 0, 1) },
+              kind: "answer", name: "app_common_get_lock_setting", part: "\"lock_unlock_feedback_sts\":2" },
+            { tag: "lock report", send: function () { return vehiclePanel.lockReport(1, 2, 1, 0, 1) },
+              kind: "inject", name: "18", part: "\"speed_lock_chg_flag\":1" },
+            { tag: "seat memory", send: function () { return vehiclePanel.seatMemory(2) },
+              kind: "inject", name: "41", part: "\"seat_memory_info\":2" },
+            { tag: "EBA/FCW", send: function () { return vehiclePanel.ebaFcwAnswer(true, 1, false, 0, true, 2) },
+              kind: "inject", name: "24", part: "\"fcw_adjust_sts\":2" },
+            { tag: "cluster time", send: function () { return vehiclePanel.ipcTime(2024, 6, 15, 4, 30, 0) },
+              kind: "answer", name: "app_common_get_ipc_time", part: "\"year\":2024" },
+            { tag: "vehicle-network time",
+              send: function () { return vehiclePanel.vehicleNetworkTime(2024, 6, 15, 4, 30, 0, 1) },
+              kind: "inject", name: "6", part: "\"mounth\":6" },
+            { tag: "navigation time",
+              send: function () { return vehiclePanel.navigationTime(2024, 6, 15, 4, 30, 5, true) },
+              kind: "inject", name: "57", part: "\"time\":\"043005\"" },
+            { tag: "line-test words", send: function () { return vehiclePanel.lineTest(3, 1, 2) },
+              kind: "inject", name: "6", part: "\"words\":[1,2,0," },
+            { tag: "line-test network name", send: function () { return vehiclePanel.lineTestText(9, "Garage", 1) },
+              kind: "inject", name: "6", part: "\"wifi_name\":\"Garage\"" },
+            { tag: "line-test name cut", send: function () { return vehiclePanel.lineTestText(9, longName, 1) },
+              kind: "inject", name: "6", part: "\"wifi_name\":\"" + longName.slice(0, 31) + "\"" },
+            { tag: "line-test name cut on a character",
+              send: function () { return vehiclePanel.lineTestText(9, "\u00e9".repeat(20), 1) },
+              kind: "inject", name: "6", part: "\"wifi_name\":\"" + "\u00e9".repeat(15) + "\"" },
+            { tag: "line-test pairing address",
+              send: function () { return vehiclePanel.lineTestText(9, "02:00:00:00:00:0a", 0) },
+              kind: "inject", name: "6", part: "\"device_pair_id_sts\":\"02:00:00:00:00:0a\"" }
+        ]
+    }
+    function test_namedRecords(data) {
+        var m = mark()
+        compare(data.send(), "")
+        waitEvent(data.kind, data.name, data.part, m)
+    }
+
+    function test_lineTestTextOffsets() {
+        verify(vehiclePanel.lineTestText(9, "x", 2) !== "")
+    }
+
     // Keys and passwords given to the services never show.
     function test_stimulusSecrets() {
         var key = "line-key-31"

@@ -660,6 +660,24 @@ QJsonObject callJson(const Call& c, Service service)
     return out;
 }
 
+QJsonObject stimulusRecords(Service service, const Stimulus& stimulus)
+{
+    QJsonObject named;
+    const bool answer = stimulus.kind == QLatin1String("answer");
+    if (!answer && stimulus.kind != QLatin1String("inject"))
+        return named;
+    for (int i = 0; i < stimulus.args.size(); ++i) {
+        const QVariant& a = stimulus.args.at(i);
+        if (a.userType() != QMetaType::QByteArray)
+            continue;
+        const records::Record* rec = answer ? records::answerOut(serviceName(service), stimulus.name, i)
+                                            : records::eventArg(serviceName(service), stimulus.name, i);
+        if (rec)
+            named.insert(QString::number(i), records::decode(*rec, a.toByteArray()));
+    }
+    return named;
+}
+
 bool nameFilter(const QJsonObject& r, const QString& key, QStringList* names, QString* error)
 {
     const QJsonValue v = r.value(key);

@@ -86,6 +86,10 @@ QJsonObject expectCalls(const QJsonObject& request, const Host& host);
 // A journal entry as {"fn":..., "args":[...]}, with "records" (the named
 // form of each record argument, by argument index) when it has any.
 QJsonObject callJson(const Call& call, Service service);
+// The records among a stimulus's arguments (an injected event's record
+// arguments, a record answer) in their named form, by argument index;
+// empty when it has none.
+QJsonObject stimulusRecords(Service service, const Stimulus& stimulus);
 // The names a view is filtered by: `key` absent (all names), a string or an
 // array of strings.
 bool nameFilter(const QJsonObject& r, const QString& key, QStringList* names, QString* error);
