@@ -1223,6 +1223,10 @@ void TestConsole::commandLine_data()
         << QStringList{QStringLiteral("--attach"), QStringLiteral("/nowhere"), QStringLiteral("--headless"),
                        QStringLiteral("--conf-dir"), QStringLiteral("/tmp")}
         << 2 << QStringLiteral("--conf-dir does not apply to --attach with --headless") << QString();
+    // An attached window records nothing: the controller runs in the other process.
+    QTest::newRow("record when attached")
+        << QStringList{QStringLiteral("--attach=/nowhere"), QStringLiteral("--record=x.jsonl")} << 2
+        << QStringLiteral("--record does not apply to --attach") << QString();
     QTest::newRow("stray argument") << QStringList{QStringLiteral("--headless"), QStringLiteral("extra")} << 2
                                     << QStringLiteral("unexpected argument 'extra'") << QString();
 }
@@ -1241,7 +1245,7 @@ void TestConsole::commandLine()
         QVERIFY2(out.contains(stdoutPart), qPrintable(out));
         // Every option the parser knows is in the text.
         for (const char* option : {"--headless", "--conf-dir", "--plugin", "--auto", "--manual", "--late",
-                                   "--page", "--screens", "--screenshot", "--attach"})
+                                   "--page", "--screens", "--screenshot", "--attach", "--record"})
             QVERIFY2(out.contains(QLatin1String(option)), option);
         QVERIFY(err.isEmpty());
     } else {
