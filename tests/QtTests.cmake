@@ -20,7 +20,8 @@
 #
 # A program that cannot list itself fails its build; an entry that cannot be
 # made (no list yet, a CHILD_ONLY or TOGETHER function the program lacks, two
-# entries of one name) shows as the failing test "<prefix>.listing".
+# entries of one name, also one that a plain add_test of the directory gives)
+# shows as the failing test "<prefix>.listing".
 
 set(SETTINGS_QTEST_LIST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QtTestsList.cmake)
 
@@ -31,6 +32,18 @@ function(settings_qtest_bracket out value)
         string(APPEND eq "=")
     endwhile()
     set(${out} "[${eq}[${value}]${eq}]" PARENT_SCOPE)
+endfunction()
+
+# Writes the names plain add_test gave in the current directory to `file`,
+# for the entries to check theirs against (run at the directory's end).
+function(settings_qtest_plain_names file)
+    get_property(names DIRECTORY PROPERTY TESTS)
+    set(text "set(settings_qtest_plain")
+    foreach(name IN LISTS names)
+        settings_qtest_bracket(q "${name}")
+        string(APPEND text " ${q}")
+    endforeach()
+    file(WRITE ${file} "${text})\n")
 endfunction()
 
 function(settings_qtest target prefix)
@@ -109,7 +122,9 @@ foreach(function IN LISTS settings_qtest_together)
     endif()
 endforeach()
 get_property(taken GLOBAL PROPERTY \"settings_qtest_name:\${name}\")
-if(taken)
+if(name IN_LIST settings_qtest_plain)
+    string(APPEND settings_qtest_problems \"\${name} is also a plain add_test: remove that one. \")
+elseif(taken)
     string(APPEND settings_qtest_problems \"two entries are named \${name}. \")
 else()
     set_property(GLOBAL PROPERTY \"settings_qtest_name:\${name}\" together)
@@ -118,6 +133,13 @@ else()
 endif()
 ")
     endif()
+    set(plain ${CMAKE_CURRENT_BINARY_DIR}/qtest-plain-tests.cmake)
+    get_property(scheduled DIRECTORY PROPERTY settings_qtest_plain_scheduled)
+    if(NOT scheduled AND NOT CMAKE_VERSION VERSION_LESS 3.19)
+        set_property(DIRECTORY PROPERTY settings_qtest_plain_scheduled 1)
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL settings_qtest_plain_names [==[${plain}]==])")
+    endif()
+    settings_qtest_bracket(q_plain "${plain}")
     set(include ${base}.qtest-entries.cmake)
     file(GENERATE OUTPUT ${include} CONTENT "# Generated: the CTest entries of ${target}.
 cmake_policy(VERSION 3.16)
@@ -127,6 +149,8 @@ set(settings_qtest_children${children})
 set(settings_qtest_together${together})
 set(settings_qtest_seen \"\")
 set(settings_qtest_problems \"\")
+set(settings_qtest_plain \"\")
+include(${q_plain} OPTIONAL)
 
 # One function or row of the listing.
 function(settings_qtest_found function)
@@ -146,6 +170,10 @@ function(settings_qtest_found function)
     endif()
     set(entry [==[$<TARGET_FILE:${target}>]==])
     string(APPEND entry \" \${argument}\")
+    if(name IN_LIST settings_qtest_plain)
+        set(settings_qtest_problems \"\${settings_qtest_problems}\${name} is also a plain add_test: remove that one. \" PARENT_SCOPE)
+        return()
+    endif()
     get_property(taken GLOBAL PROPERTY \"settings_qtest_name:\${name}\")
     if(taken STREQUAL entry)
         return() # another row of a function that runs whole
