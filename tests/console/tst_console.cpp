@@ -702,6 +702,12 @@ void TestConsole::realRecordAndReplay()
                  R"({"op":"get","name":"iBrightness"})",
                  R"({"op":"set","name":"iHourMode","value":0})",
                  R"({"op":"vehicle","action":"netAccountPassword","args":["topsecret"]})",
+                 // The line test's key request (request 10), as hex: reserved byte, key.
+                 R"({"op":"inject","service":"common","event":6,"args":[10,"00746f70736563726574"]})",
+                 R"({"op":"inject","service":"common","event":"APP_COMM_EVT_WIFI_NAME_PW",)"
+                 R"("args":[{"wifi_name":"Home","wifi_pw":"topsecret"}]})",
+                 R"({"op":"answer","service":"wifi","fn":"zel_net_ap_get_passwd","value":"topsecret"})",
+                 R"({"op":"call","name":"reqConnWifi","args":["topsecret"]})",
                  R"({"op":"get","name":"nothing"})",
                  R"({"op":"calls","service":"sound"})",
              })
@@ -713,6 +719,11 @@ void TestConsole::realRecordAndReplay()
     const QByteArray script = f.readAll();
     QVERIFY(script.startsWith("{\"op\":\"script\",\"strict\":true}\n{\"op\":\"mode\""));
     QVERIFY(!script.contains(kSecret));
+    QVERIFY(!script.contains("746f70736563726574")); // nor its bytes
+    QVERIFY(script.contains(R"("args":[10,{"psw_connect_wifi":{"wifi_psw":"***"}}])"));
+    QVERIFY(script.contains(R"("args":[{"wifi_name":"Home","wifi_pw":"***"}])"));
+    QVERIFY(script.contains(R"("fn":"zel_net_ap_get_passwd","service":"wifi","value":"***")"));
+    QVERIFY(script.contains(R"({"op":"call","args":["***"],)"));
     QVERIFY(script.contains(R"({"op":"expect","at":)"));
     QVERIFY(script.contains(R"("property":"iBrightness","value":9})"));
     QVERIFY(script.contains(
