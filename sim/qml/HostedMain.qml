@@ -46,7 +46,8 @@ ApplicationWindow {
                 opacity: 0.7
             }
             Item { Layout.fillWidth: true }
-            // With a team's screens: the panel's actions and what they produced.
+            // With a team's screens: the panel's actions and what they produced
+            // (the screens' own changes to the controller are not seen).
             RecordButton { objectName: "recording" }
             Label { text: eventLog.count + " events  "; opacity: 0.7 }
         }
