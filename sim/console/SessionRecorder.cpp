@@ -88,6 +88,18 @@ bool queryCall(const QString& fn)
     return fn.contains(QLatin1String("_get"));
 }
 
+// The wait for a journaled call: its arguments only where no key can be among them.
+QJsonObject callWait(const QJsonObject& event)
+{
+    const QJsonObject c = event.value(QStringLiteral("call")).toObject();
+    QJsonObject line{{QStringLiteral("op"), QStringLiteral("wait")},
+                     {QStringLiteral("service"), event.value(QStringLiteral("service"))},
+                     {QStringLiteral("call"), c.value(QStringLiteral("fn"))}};
+    if (!secretCall(c))
+        line.insert(QStringLiteral("args"), c.value(QStringLiteral("args")));
+    return line;
+}
+
 // The text at the start of a hex record, up to its first zero byte.
 QString hexText(const QString& hex, int bytes)
 {
@@ -316,13 +328,7 @@ void SessionRecorder::writeEvents()
                                   {QStringLiteral("signal"), s.value(QStringLiteral("name"))},
                                   {QStringLiteral("args"), s.value(QStringLiteral("args"))}});
         } else {
-            const QJsonObject c = e.value(QStringLiteral("call")).toObject();
-            QJsonObject line{{QStringLiteral("op"), QStringLiteral("wait")},
-                             {QStringLiteral("service"), e.value(QStringLiteral("service"))},
-                             {QStringLiteral("call"), c.value(QStringLiteral("fn"))}};
-            if (!secretCall(c))
-                line.insert(QStringLiteral("args"), c.value(QStringLiteral("args")));
-            writeLine(line);
+            writeLine(callWait(e));
         }
     }
 }
@@ -353,15 +359,9 @@ void SessionRecorder::writeWindowEvents()
             }
             continue;
         }
-        const QJsonObject c = e.value(QStringLiteral("call")).toObject();
-        if (queryCall(c.value(QStringLiteral("fn")).toString()))
+        if (queryCall(e.value(QStringLiteral("call")).toObject().value(QStringLiteral("fn")).toString()))
             continue;
-        QJsonObject line{{QStringLiteral("op"), QStringLiteral("wait")},
-                         {QStringLiteral("service"), e.value(QStringLiteral("service"))},
-                         {QStringLiteral("call"), c.value(QStringLiteral("fn"))}};
-        if (!secretCall(c))
-            line.insert(QStringLiteral("args"), c.value(QStringLiteral("args")));
-        writeLine(line);
+        writeLine(callWait(e));
     }
     for (const QString& name : changed) {
         const QMetaObject* meta = controller->metaObject();
