@@ -13,6 +13,7 @@
 #include "SettingConnections.h"
 #include "SettingCtrlPlugin.h"
 #include "SettingLib.h"
+#include "SettingPending.h"
 #include "SettingStore.h"
 #include "hmi/HmiLog.h"
 #include "hmi/MessageTransfer.h"
@@ -104,14 +105,22 @@ static void setting_net_app_start(zel_cas_int)
 CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
 {
     m_settingLib = CSettingLib::instance();
+    // The bridge lives as long as the controller (the destructor deletes it
+    // first); as a child its window timer is found with the controller's.
+    m_settingLib->setParent(this);
+    new CSettingPending(this);
 
     m_pConnSSIDTimer = new QTimer(this);
+    nameTimer(m_pConnSSIDTimer, "connSSIDTimer", "polls the connected network's name until it is known");
     m_pBackgroundTimer = new QTimer(this);
+    nameTimer(m_pBackgroundTimer, "backgroundTimer",
+              "writes the background through again until the stored value holds it");
     for (int& favourite : m_naviFavourite) {
         favourite = 0;
     }
-    m_pUsmTimer = new QTimer;
+    m_pUsmTimer = new QTimer(this);
     m_pUsmTimer->setInterval(4000);
+    nameTimer(m_pUsmTimer, "usmTimer", "the user manual's notice: its end hides it (hideusm)");
 
     getFileData();
 
@@ -129,9 +138,11 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
     m_hour24ListModel = new CListModel(2);
     m_minuteListModel = new CListModel(1);
 
-    m_pSleepOutTimer = new QTimer;
+    m_pSleepOutTimer = new QTimer(this);
     m_pSleepOutTimer->setSingleShot(true);
     m_pSleepOutTimer->setInterval(2500);
+    nameTimer(m_pSleepOutTimer, "sleepOutTimer",
+              "after a pseudo-sleep exit: display format reports wait, its end announces the last one");
 
     settingconnections::Endpoints ends{this,        m_settingLib,     nullptr,           m_pSleepOutTimer,
                                        m_pUsmTimer, m_pConnSSIDTimer, m_pBackgroundTimer};

@@ -994,6 +994,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    friend class CSettingPending; // reads what is still pending (SettingPending.h)
+
     void registerRecordTypes();
 
     // Write-through of one integer key: in the settings file's section

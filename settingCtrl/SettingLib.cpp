@@ -10,6 +10,7 @@
 
 #include "CommonCall.h"
 #include "SettingCallbacks.h"
+#include "SettingPending.h"
 #include "hmi/HmiLog.h"
 
 CSettingLib* CSettingLib::m_instance = nullptr;
@@ -44,6 +45,8 @@ CSettingLib::CSettingLib() : QObject(nullptr)
 
     m_brightnessTimer = new QTimer(this);
     m_brightnessTimer->setInterval(1000);
+    nameTimer(m_brightnessTimer, "brightnessTimer",
+              "window of a user's brightness change: the vehicle's confirmation is awaited until it ends");
     connect(m_brightnessTimer, &QTimer::timeout, this, &CSettingLib::brightnessSlot);
 }
 

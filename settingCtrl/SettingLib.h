@@ -306,6 +306,8 @@ public:
     // ---- Bridge state, read only ------------------------------------------
     // 1 while a user change of the vehicle level waits for its echo.
     int brightnessPending() const { return m_brightness.load(); }
+    // User writes of the vehicle level whose echo is still due.
+    int brightnessEchoesDue() const { return m_brightnessEchoes.load(); }
     // The timer of that window runs (GUI thread).
     bool brightnessWindowRunning() const { return m_brightnessTimer->isActive(); }
     // The vehicle level of the last user change sent (GUI thread).

@@ -965,6 +965,32 @@ QJsonObject Console::opExpect(const QJsonObject& r)
     return ok();
 }
 
+namespace {
+
+// What the plug-in still waits for and its timers, as the controller's
+// children show them (all of them live on this thread).
+QJsonObject pendingOf(QObject* controller)
+{
+    QJsonArray requests, timers;
+    if (QObject* pending = controller->findChild<QObject*>(QStringLiteral("settingCtrlPending"))) {
+        for (const QVariant& r : pending->property("requests").toList())
+            requests.append(variantToJson(r));
+    }
+    for (QTimer* t : controller->findChildren<QTimer*>()) {
+        QJsonObject o{{QStringLiteral("name"), t->objectName()},
+                      {QStringLiteral("purpose"), t->property("purpose").toString()},
+                      {QStringLiteral("interval"), t->interval()},
+                      {QStringLiteral("singleShot"), t->isSingleShot()},
+                      {QStringLiteral("active"), t->isActive()}};
+        if (t->isActive())
+            o.insert(QStringLiteral("remaining"), t->remainingTime());
+        timers.append(o);
+    }
+    return QJsonObject{{QStringLiteral("requests"), requests}, {QStringLiteral("timers"), timers}};
+}
+
+} // namespace
+
 QJsonObject Console::opSnapshot(const QJsonObject&)
 {
     QJsonObject files;
@@ -980,10 +1006,12 @@ QJsonObject Console::opSnapshot(const QJsonObject&)
     QJsonObject answer = ok();
     answer.insert(QStringLiteral("stored"), files);
     QString error;
-    if (controller(&error)) {
+    if (QObject* object = controller(&error)) {
         answer.insert(QStringLiteral("live"), opDump(QJsonObject()).value(QStringLiteral("properties")));
+        answer.insert(QStringLiteral("pending"), pendingOf(object));
     } else {
         answer.insert(QStringLiteral("live"), QJsonValue(QJsonValue::Null));
+        answer.insert(QStringLiteral("pending"), QJsonValue(QJsonValue::Null));
     }
     QJsonObject pending{{QStringLiteral("signals"), m_recorder.peek().size()}};
     QJsonObject calls;
@@ -1041,7 +1069,8 @@ QJsonObject Console::opHelp(const QJsonObject&)
         {"expect", "property+value | signals | service+calls | file+section+key+value: checks it"},
         {"script", "strict?, pace?: a script's header; strict:true ends the session at the first error"},
         {"snapshot",
-         "stored values, live values, what waits in the views, the services' and vehicle's state"},
+         "stored values, live values, what the plug-in waits for and its timers, what waits in the views, "
+         "the services' and vehicle's state"},
         {"help", "this list"},
         {"quit", "ends the console"},
     };

@@ -2,6 +2,7 @@
 // process, one per scenario, in a temporary configuration directory, and is
 // driven through its standard input and output.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -164,6 +165,9 @@ private slots:
     void realNamedRecords();
     void realRecordAndReplay();
     void realSnapshotSaveRestore();
+    void realSnapshotPending_data();
+    void realSnapshotPending();
+    void realSnapshotRoundTrip();
     void docRecordTables();
     void docExamples_data();
     void docExamples();
@@ -848,6 +852,308 @@ void TestConsole::realSnapshotSaveRestore()
     e = c.send(op("save", {{QStringLiteral("file"), dir.filePath(QStringLiteral("no/dir/car.json"))}}));
     QVERIFY2(errorOf(e).startsWith(QStringLiteral("save: cannot write")), qPrintable(errorOf(e)));
     QCOMPARE(c.finish(), 0);
+}
+
+namespace {
+
+QJsonObject named(const QJsonArray& list, const QString& key, const QString& name)
+{
+    for (const QJsonValue& v : list) {
+        if (v.toObject().value(key).toString() == name)
+            return v.toObject();
+    }
+    return QJsonObject();
+}
+
+QJsonObject vehicleOp(const char* action, const QJsonArray& args)
+{
+    return op("vehicle", {{QStringLiteral("action"), QLatin1String(action)}, {QStringLiteral("args"), args}});
+}
+
+} // namespace
+
+// What the plug-in sent and still waits for is in the snapshot until the
+// answer comes, and so is the timer that runs meanwhile. The services are in
+// manual mode unless a row switches one on, so nothing answers by itself.
+void TestConsole::realSnapshotPending_data()
+{
+    QTest::addColumn<QList<QJsonObject>>("setup");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<int>("window"); // ms after which the plug-in gives up by itself, 0: never
+    QTest::addColumn<QList<QJsonObject>>("answer");
+
+    QTest::newRow("brightness: the vehicle's confirmation")
+        << QList<QJsonObject>{op("set", {{QStringLiteral("name"), QStringLiteral("iBrightness")},
+                                         {QStringLiteral("value"), 5}})}
+        << "brightness"
+        << "brightnessTimer" << 1000 << QList<QJsonObject>{vehicleOp("dimming", {5, 4, 7, 7, 7, 7})};
+    QTest::newRow("navigation time")
+        << QList<QJsonObject>{op("set", {{QStringLiteral("name"), QStringLiteral("iGpsCaliration")},
+                                         {QStringLiteral("value"), 0}})}
+        << "navigationTime" << QString() << 0
+        << QList<QJsonObject>{
+               op("inject", {{QStringLiteral("service"), QStringLiteral("common")},
+                             {QStringLiteral("event"), 57},
+                             {QStringLiteral("args"),
+                              QJsonArray{QJsonObject{{QStringLiteral("time"), QStringLiteral("093000")},
+                                                     {QStringLiteral("date"), QStringLiteral("241226")},
+                                                     {QStringLiteral("status"), 0}}}}})};
+    // A connection whose network name does not come: the name is polled on a
+    // timer until the station goes away.
+    QTest::newRow("connected network's name")
+        << QList<QJsonObject>{op("mode", {{QStringLiteral("service"), QStringLiteral("wifi")},
+                                          {QStringLiteral("auto"), true}}),
+                              vehicleOp("addNetwork",
+                                        {QStringLiteral("Mute"), QStringLiteral("aa:bb:cc:dd:ee:02"), 1, -30,
+                                         QLatin1String(kSecret)}),
+                              vehicleOp("statusNameDelay", {1000}),
+                              callOp("setConnWifiInfo", {QStringLiteral("Mute"), QStringLiteral("1")}),
+                              callOp("reqConnWifi", {QLatin1String(kSecret)}),
+                              op("wait", {{QStringLiteral("signal"), QStringLiteral("getConnSSID")}})}
+        << "connectedNetworkName"
+        << "connSSIDTimer" << 0
+        << QList<QJsonObject>{op("inject", {{QStringLiteral("service"), QStringLiteral("wifi")},
+                                            {QStringLiteral("event"), QStringLiteral("state")},
+                                            {QStringLiteral("args"), QJsonArray{11}}})};
+}
+
+void TestConsole::realSnapshotPending()
+{
+    QFETCH(QList<QJsonObject>, setup);
+    QFETCH(QString, request);
+    QFETCH(QString, timer);
+    QFETCH(int, window);
+    QFETCH(QList<QJsonObject>, answer);
+
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    QVERIFY(isOk(c.send(op("start"))));
+    QJsonObject s = c.send(op("snapshot"));
+    QVERIFY(isOk(s));
+    QCOMPARE(s.value(QStringLiteral("pending")).toObject().value(QStringLiteral("requests")).toArray(),
+             QJsonArray());
+    QElapsedTimer sent;
+    sent.start();
+    for (const QJsonObject& line : setup)
+        QVERIFY(isOk(c.send(line)));
+    s = c.send(op("snapshot"));
+    QVERIFY(isOk(s));
+    QJsonObject pending = s.value(QStringLiteral("pending")).toObject();
+    const QJsonObject r =
+        named(pending.value(QStringLiteral("requests")).toArray(), QStringLiteral("request"), request);
+    if (r.isEmpty() && window > 0 && sent.elapsed() >= window) {
+        // The machine was too slow to look within the window: the plug-in
+        // gave up waiting by itself, which is right too.
+        QCOMPARE(c.finish(), 0);
+        QSKIP("the window closed before the snapshot");
+    }
+    QVERIFY2(!r.isEmpty(), QJsonDocument(pending).toJson().constData());
+    QVERIFY(!r.value(QStringLiteral("awaiting")).toString().isEmpty());
+    const QJsonArray timers = pending.value(QStringLiteral("timers")).toArray();
+    // Every timer of the plug-in is named and says what it is for.
+    QCOMPARE(timers.size(), 5);
+    for (const QJsonValue& t : timers) {
+        QVERIFY(!t.toObject().value(QStringLiteral("name")).toString().isEmpty());
+        QVERIFY(!t.toObject().value(QStringLiteral("purpose")).toString().isEmpty());
+    }
+    if (!timer.isEmpty()) {
+        QCOMPARE(r.value(QStringLiteral("timer")).toString(), timer);
+        const QJsonObject t = named(timers, QStringLiteral("name"), timer);
+        QCOMPARE(t.value(QStringLiteral("active")), QJsonValue(true));
+        const int remaining = t.value(QStringLiteral("remaining")).toInt(-1);
+        // A coarse timer may fire up to 5 % of its interval late.
+        const int interval = t.value(QStringLiteral("interval")).toInt();
+        QVERIFY2(remaining >= 0 && remaining <= interval + interval / 10,
+                 QJsonDocument(t).toJson().constData());
+    }
+
+    for (const QJsonObject& line : answer)
+        QVERIFY(isOk(c.send(line)));
+    s = c.send(op("snapshot"));
+    pending = s.value(QStringLiteral("pending")).toObject();
+    QVERIFY2(named(pending.value(QStringLiteral("requests")).toArray(), QStringLiteral("request"), request)
+                 .isEmpty(),
+             QJsonDocument(pending).toJson().constData());
+    if (!timer.isEmpty()) {
+        const QJsonObject t =
+            named(pending.value(QStringLiteral("timers")).toArray(), QStringLiteral("name"), timer);
+        QCOMPARE(t.value(QStringLiteral("active")), QJsonValue(false));
+        QVERIFY(!t.contains(QStringLiteral("remaining")));
+    }
+    QCOMPARE(c.finish(), 0);
+    QVERIFY(!c.out().contains(kSecret));
+    QVERIFY(!c.err().contains(kSecret));
+}
+
+// A car saved with everything the services and the vehicle hold, then changed
+// in every part, comes back the same from its file; no key is in the file or
+// in anything the console wrote.
+void TestConsole::realSnapshotRoundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString car = dir.filePath(QStringLiteral("car.json"));
+    ConsoleProcess c;
+    QVERIFY(c.start(false));
+    auto sendAll = [&c](const QList<QJsonObject>& lines) {
+        for (const QJsonObject& line : lines) {
+            if (!isOk(c.send(line)))
+                return false;
+        }
+        return true;
+    };
+    auto process = [](const char* name, int state) {
+        return op("process",
+                  {{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("state"), state}});
+    };
+    auto setOp = [](const char* name, int value) {
+        return op("set", {{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("value"), value}});
+    };
+    // The services' and the vehicle's state, without the parts of a snapshot
+    // that belong to the plug-in, and without the T-Box password (set or not:
+    // a file never carries it).
+    auto carOf = [](QJsonObject snapshot) {
+        QJsonObject services = snapshot.value(QStringLiteral("services")).toObject();
+        QJsonObject net = services.value(QStringLiteral("net")).toObject();
+        QJsonObject netState = net.value(QStringLiteral("state")).toObject();
+        netState.remove(QStringLiteral("accountPassword"));
+        net.insert(QStringLiteral("state"), netState);
+        services.insert(QStringLiteral("net"), net);
+        return QJsonObject{
+            {QStringLiteral("services"), services},
+            {QStringLiteral("vehicle"), snapshot.value(QStringLiteral("vehicle"))},
+            {QStringLiteral("pendingStarts"), snapshot.value(QStringLiteral("pendingStarts"))}};
+    };
+
+    QVERIFY(isOk(c.send(op("start"))));
+    QVERIFY(sendAll({
+        op("mode", {{QStringLiteral("service"), QStringLiteral("wifi")}, {QStringLiteral("auto"), true}}),
+        op("answer", {{QStringLiteral("service"), QStringLiteral("sound")},
+                      {QStringLiteral("fn"), QStringLiteral("app_sound_get_balance")},
+                      {QStringLiteral("value"), 7}}),
+        vehicleOp("dimming", {9, 4, 7, 7, 7, 7}),
+        vehicleOp("positionLight", {1}),
+        vehicleOp("remotePermission", {3, 1}),
+        vehicleOp("netDataPlan", {12.5, 100}),
+        vehicleOp("netEmergencyContact", {QStringLiteral("110")}),
+        vehicleOp("netPasswordCheckCode", {1}),
+        vehicleOp("netAccountPassword", {QLatin1String(kSecret)}),
+        vehicleOp("addNetwork", {QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:ff"), 2, -40,
+                                 QLatin1String(kSecret)}),
+        vehicleOp("addNetwork",
+                  {QStringLiteral("Cafe"), QStringLiteral("11:22:33:44:55:66"), 0, -70, QString()}),
+        vehicleOp("scanDelay", {50}),
+        vehicleOp("statusNameDelay", {2}),
+        process("app-radio", 3),
+        setOp("iWifiAPSwitchState", 0),
+        op("settle"),
+        vehicleOp("addClient", {QStringLiteral("02:00:00:00:00:01"), QStringLiteral("phone")}),
+    }));
+    const QJsonObject first = c.send(op("snapshot"));
+    QVERIFY(isOk(first));
+    const QJsonObject wifi = first.value(QStringLiteral("services"))
+                                 .toObject()
+                                 .value(QStringLiteral("wifi"))
+                                 .toObject()
+                                 .value(QStringLiteral("state"))
+                                 .toObject();
+    QCOMPARE(wifi.value(QStringLiteral("apSwitch")), QJsonValue(0));
+    QCOMPARE(wifi.value(QStringLiteral("clients")).toArray().size(), 1);
+    QCOMPARE(named(wifi.value(QStringLiteral("networks")).toArray(), QStringLiteral("ssid"),
+                   QStringLiteral("Home"))
+                 .value(QStringLiteral("key")),
+             QJsonValue(QStringLiteral("***")));
+    QCOMPARE(first.value(QStringLiteral("services"))
+                 .toObject()
+                 .value(QStringLiteral("net"))
+                 .toObject()
+                 .value(QStringLiteral("state"))
+                 .toObject()
+                 .value(QStringLiteral("accountPassword")),
+             QJsonValue(QStringLiteral("***")));
+    QCOMPARE(first.value(QStringLiteral("vehicle"))
+                 .toObject()
+                 .value(QStringLiteral("remotePermissions"))
+                 .toArray()
+                 .at(3),
+             QJsonValue(1));
+    QVERIFY(isOk(c.send(op("save", {{QStringLiteral("file"), car}}))));
+
+    QVERIFY(sendAll({
+        op("answer", {{QStringLiteral("service"), QStringLiteral("sound")},
+                      {QStringLiteral("fn"), QStringLiteral("app_sound_get_balance")},
+                      {QStringLiteral("value"), 2}}),
+        vehicleOp("dimming", {3, 3, 3, 3, 3, 3}),
+        vehicleOp("positionLight", {0}),
+        vehicleOp("remotePermission", {3, 0}),
+        vehicleOp("remotePermission", {5, 1}),
+        vehicleOp("netDataPlan", {1, 2}),
+        vehicleOp("netEmergencyContact", {QStringLiteral("999")}),
+        vehicleOp("netPasswordCheckCode", {2}),
+        vehicleOp("removeClient", {QStringLiteral("02:00:00:00:00:01")}),
+        setOp("iWifiAPSwitchState", 1),
+        op("settle"),
+        vehicleOp("removeNetwork", {QStringLiteral("aa:bb:cc:dd:ee:ff")}),
+        vehicleOp("addNetwork",
+                  {QStringLiteral("Other"), QStringLiteral("aa:aa:aa:aa:aa:aa"), 0, -10, QString()}),
+        vehicleOp("scanDelay", {300}),
+        vehicleOp("statusNameDelay", {0}),
+        process("app-radio", 0),
+        op("mode", {{QStringLiteral("service"), QStringLiteral("wifi")}, {QStringLiteral("auto"), false}}),
+    }));
+    const QJsonObject changed = carOf(c.send(op("snapshot")));
+    const QJsonObject expected = carOf(first);
+    for (const QString& part : {QStringLiteral("sound"), QStringLiteral("common"), QStringLiteral("net"),
+                                QStringLiteral("wifi"), QStringLiteral("process")}) {
+        QVERIFY2(changed.value(QStringLiteral("services")).toObject().value(part) !=
+                     expected.value(QStringLiteral("services")).toObject().value(part),
+                 qPrintable(part));
+    }
+    QVERIFY(changed.value(QStringLiteral("vehicle")) != expected.value(QStringLiteral("vehicle")));
+
+    QVERIFY(isOk(c.send(op("signals"))));
+    QVERIFY(isOk(c.send(op("restore", {{QStringLiteral("file"), car}}))));
+    const QJsonObject restored = c.send(op("snapshot"));
+    QCOMPARE(carOf(restored), expected);
+    // The vehicle's changes came as the vehicle sends them, and the hotspot's
+    // state as the network manager reports it.
+    QStringList emitted;
+    for (const QJsonValue& v : c.send(op("signals")).value(QStringLiteral("signals")).toArray())
+        emitted << v.toObject().value(QStringLiteral("name")).toString();
+    QVERIFY2(emitted.contains(QStringLiteral("brightnessChanged")), qPrintable(emitted.join(' ')));
+    QVERIFY(isOk(c.sendLine(R"({"op":"expect","property":"iBalance","value":7})")));
+    QCOMPARE(c.send(op("get", {{QStringLiteral("name"), QStringLiteral("iWifiAPSwitchState")}}))
+                 .value(QStringLiteral("value")),
+             QJsonValue(0));
+    // The T-Box password is not restored.
+    QVERIFY(!restored.value(QStringLiteral("services"))
+                 .toObject()
+                 .value(QStringLiteral("net"))
+                 .toObject()
+                 .value(QStringLiteral("state"))
+                 .toObject()
+                 .contains(QStringLiteral("accountPassword")));
+
+    // A saved state with a field of the wrong type names it.
+    QFile bad(dir.filePath(QStringLiteral("bad.json")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(R"({"services":{"wifi":{"state":{"networks":[{"ssid":1,"bssid":"x"}]}}}})");
+    bad.close();
+    const QJsonObject e = c.send(op("restore", {{QStringLiteral("file"), bad.fileName()}}));
+    QVERIFY2(errorOf(e).contains(QStringLiteral("\"ssid\" must be a string, got a number")),
+             qPrintable(errorOf(e)));
+
+    QCOMPARE(c.finish(), 0);
+    QVERIFY(!c.out().contains(kSecret));
+    QVERIFY(!c.err().contains(kSecret));
+    QFile saved(car);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray file = saved.readAll();
+    QVERIFY(!file.contains(kSecret));
+    QVERIFY(!file.contains("\"key\""));
+    QVERIFY(!file.contains("accountPassword"));
+    QVERIFY(!file.contains("apPasswd"));
 }
 
 // The record tables of docs/console.md are the console's own.

@@ -346,7 +346,7 @@ const Op kOps[] = {
     {"functions", opFunctions, "service", "service: the service's client functions"},
     {"records", opRecords, "name",
      "name?: the records' field tables (named record forms) and the common service's event names"},
-    {"save", opSave, "file", "file: writes the services' and the vehicle's state to a file"},
+    {"save", opSave, "file", "file: writes the services' and the vehicle's state to a file (no keys)"},
     {"restore", opRestore, "file",
      "file: the services back to a fresh state, then the state of a saved file (the vehicle's "
      "change is notified)"},
@@ -572,6 +572,245 @@ QJsonObject servicesInterface()
 
 // ---- Services' state ----------------------------------------------------------------
 
+namespace {
+
+const char kDimmingQuery[] = "app_common_get_dimming_setting";
+const char kRemoteQuery[] = "app_common_get_remote_setting_sts";
+
+QJsonArray intArray(const QList<int>& values)
+{
+    QJsonArray out;
+    for (int v : values)
+        out.append(v);
+    return out;
+}
+
+// The state of the services that answers alone do not hold. Keys: "***" with
+// `masked`, else left out.
+QJsonObject wifiStateJson(bool masked)
+{
+    const WifiServiceState w = wifiServiceState();
+    QJsonArray networks, clients;
+    for (const WifiNetwork& n : w.networks) {
+        QJsonObject o{{QStringLiteral("ssid"), n.ssid},
+                      {QStringLiteral("bssid"), n.bssid},
+                      {QStringLiteral("authType"), n.authType},
+                      {QStringLiteral("signalLevel"), n.signalLevel}};
+        if (masked && n.authType != 0)
+            o.insert(QStringLiteral("key"), QStringLiteral("***"));
+        networks.append(o);
+    }
+    for (const HotspotClient& c : w.clients)
+        clients.append(QJsonObject{{QStringLiteral("mac"), c.mac}, {QStringLiteral("name"), c.name}});
+    QJsonObject out{{QStringLiteral("switch"), w.switchValue},
+                    {QStringLiteral("apSwitch"), w.apSwitchValue},
+                    {QStringLiteral("networks"), networks},
+                    {QStringLiteral("connected"), w.connectedBssid},
+                    {QStringLiteral("apSsid"), w.apSsid},
+                    {QStringLiteral("clients"), clients},
+                    {QStringLiteral("whiteList"), QJsonArray::fromStringList(w.whiteList)},
+                    {QStringLiteral("macAcl"), w.macAcl},
+                    {QStringLiteral("dns"), w.dns},
+                    {QStringLiteral("scanDelay"), w.scanDelayMs},
+                    {QStringLiteral("statusNameDelay"), w.statusNameDelay}};
+    if (masked && w.apPasswdSet)
+        out.insert(QStringLiteral("apPasswd"), QStringLiteral("***"));
+    return out;
+}
+
+QJsonObject netStateJson(bool masked)
+{
+    const NetServiceSettings n = netServiceSettings();
+    QJsonObject out{{QStringLiteral("usedMb"), n.usedMb},
+                    {QStringLiteral("totalMb"), n.totalMb},
+                    {QStringLiteral("passwordCheckCode"), n.passwordCheckCode},
+                    {QStringLiteral("emergencyContact"), n.emergencyContact}};
+    if (masked && n.accountPasswordSet)
+        out.insert(QStringLiteral("accountPassword"), QStringLiteral("***"));
+    return out;
+}
+
+QJsonObject processStateJson()
+{
+    QJsonObject out;
+    const QMap<QString, int> states = processStates();
+    for (auto it = states.begin(); it != states.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+// Reads the fields of a saved state, naming the first one that is wrong.
+struct StateReader
+{
+    QString error;
+
+    bool object(const QJsonObject& o, const QString& key, const QString& where, QJsonObject* out)
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
+            return false;
+        if (!v.isObject())
+            return fail(where, key, QStringLiteral("an object"), v);
+        *out = v.toObject();
+        return true;
+    }
+    bool array(const QJsonObject& o, const QString& key, const QString& where, QJsonArray* out)
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
+            return false;
+        if (!v.isArray())
+            return fail(where, key, QStringLiteral("an array"), v);
+        *out = v.toArray();
+        return true;
+    }
+    void integer(const QJsonObject& o, const QString& key, const QString& where, int* out)
+    {
+        const QJsonValue v = o.value(key);
+        qint64 n = 0;
+        if (v.isUndefined())
+            return;
+        if (!jsonToInteger(v, &n) || n < std::numeric_limits<int>::min() ||
+            n > std::numeric_limits<int>::max())
+            fail(where, key, QStringLiteral("an integer"), v);
+        else
+            *out = int(n);
+    }
+    void number(const QJsonObject& o, const QString& key, const QString& where, double* out)
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
+            return;
+        if (!v.isDouble())
+            fail(where, key, QStringLiteral("a number"), v);
+        else
+            *out = v.toDouble();
+    }
+    void text(const QJsonObject& o, const QString& key, const QString& where, QString* out)
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
+            return;
+        if (!v.isString())
+            fail(where, key, QStringLiteral("a string"), v);
+        else
+            *out = v.toString();
+    }
+    void texts(const QJsonObject& o, const QString& key, const QString& where, QStringList* out)
+    {
+        QJsonArray a;
+        if (!array(o, key, where, &a))
+            return;
+        out->clear();
+        for (const QJsonValue& v : a) {
+            if (!v.isString()) {
+                fail(where, key, QStringLiteral("an array of strings"), v);
+                return;
+            }
+            out->append(v.toString());
+        }
+    }
+    bool fail(const QString& where, const QString& key, const QString& want, const QJsonValue& got)
+    {
+        if (error.isEmpty())
+            error = QStringLiteral("%1\"%2\" must be %3, got %4").arg(where, clip(key), want, jsonKind(got));
+        return false;
+    }
+};
+
+QString restoreWifi(const QJsonObject& o)
+{
+    StateReader r;
+    const QString where = QStringLiteral("wifi service: state: ");
+    WifiServiceState w;
+    r.integer(o, QStringLiteral("switch"), where, &w.switchValue);
+    r.integer(o, QStringLiteral("apSwitch"), where, &w.apSwitchValue);
+    QJsonArray list;
+    if (r.array(o, QStringLiteral("networks"), where, &list)) {
+        for (int i = 0; i < list.size() && r.error.isEmpty(); ++i) {
+            const QString at = QStringLiteral("%1networks[%2]: ").arg(where).arg(i);
+            if (!list.at(i).isObject()) {
+                r.fail(where, QStringLiteral("networks[%1]").arg(i), QStringLiteral("an object"), list.at(i));
+                break;
+            }
+            const QJsonObject n = list.at(i).toObject();
+            WifiNetwork net;
+            r.text(n, QStringLiteral("ssid"), at, &net.ssid);
+            r.text(n, QStringLiteral("bssid"), at, &net.bssid);
+            r.integer(n, QStringLiteral("authType"), at, &net.authType);
+            r.integer(n, QStringLiteral("signalLevel"), at, &net.signalLevel);
+            w.networks << net; // a key is never saved
+        }
+    }
+    r.text(o, QStringLiteral("connected"), where, &w.connectedBssid);
+    w.apSsid = QStringLiteral("HeadUnit");
+    r.text(o, QStringLiteral("apSsid"), where, &w.apSsid);
+    if (r.array(o, QStringLiteral("clients"), where, &list)) {
+        for (int i = 0; i < list.size() && r.error.isEmpty(); ++i) {
+            const QString at = QStringLiteral("%1clients[%2]: ").arg(where).arg(i);
+            if (!list.at(i).isObject()) {
+                r.fail(where, QStringLiteral("clients[%1]").arg(i), QStringLiteral("an object"), list.at(i));
+                break;
+            }
+            HotspotClient c;
+            r.text(list.at(i).toObject(), QStringLiteral("mac"), at, &c.mac);
+            r.text(list.at(i).toObject(), QStringLiteral("name"), at, &c.name);
+            w.clients << c;
+        }
+    }
+    r.texts(o, QStringLiteral("whiteList"), where, &w.whiteList);
+    r.integer(o, QStringLiteral("macAcl"), where, &w.macAcl);
+    w.dns = QStringLiteral("0.0.0.0");
+    r.text(o, QStringLiteral("dns"), where, &w.dns);
+    r.integer(o, QStringLiteral("scanDelay"), where, &w.scanDelayMs);
+    r.integer(o, QStringLiteral("statusNameDelay"), where, &w.statusNameDelay);
+    if (!r.error.isEmpty())
+        return r.error;
+    return setWifiServiceState(w);
+}
+
+QString restoreNet(const QJsonObject& o)
+{
+    StateReader r;
+    const QString where = QStringLiteral("net service: state: ");
+    NetServiceSettings n;
+    r.number(o, QStringLiteral("usedMb"), where, &n.usedMb);
+    r.number(o, QStringLiteral("totalMb"), where, &n.totalMb);
+    r.integer(o, QStringLiteral("passwordCheckCode"), where, &n.passwordCheckCode);
+    r.text(o, QStringLiteral("emergencyContact"), where, &n.emergencyContact);
+    if (!r.error.isEmpty())
+        return r.error;
+    setNetDataPlan(n.usedMb, n.totalMb);
+    setNetPasswordCheckCode(n.passwordCheckCode);
+    setNetEmergencyContact(n.emergencyContact);
+    return QString();
+}
+
+QString restoreProcesses(const QJsonObject& o)
+{
+    StateReader r;
+    QMap<QString, int> states;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        int v = 0;
+        r.integer(o, it.key(), QStringLiteral("process service: state: "), &v);
+        states.insert(it.key(), v);
+    }
+    if (!r.error.isEmpty())
+        return r.error;
+    for (auto it = states.begin(); it != states.end(); ++it)
+        setProcessState(it.key(), it.value());
+    return QString();
+}
+
+// A vehicle-side change reaches the plug-in by its notification; one that
+// finds no callback registered (the plug-in not started) is only stored.
+QString notified(const QString& error)
+{
+    return error.contains(QLatin1String("no callback")) ? QString() : error;
+}
+
+} // namespace
+
 QJsonObject servicesState(bool masked)
 {
     QJsonObject services;
@@ -588,30 +827,63 @@ QJsonObject servicesState(bool masked)
             }
             answers.insert(fn, valueToJson(a));
         }
-        services.insert(serviceName(s), QJsonObject{{QStringLiteral("auto"), autoMode(s)},
-                                                    {QStringLiteral("answers"), answers},
-                                                    {QStringLiteral("registered"),
-                                                     QJsonArray::fromStringList(registered(s))}});
+        QJsonObject o{{QStringLiteral("auto"), autoMode(s)},
+                      {QStringLiteral("answers"), answers},
+                      {QStringLiteral("registered"), QJsonArray::fromStringList(registered(s))}};
+        if (s == Service::Wifi)
+            o.insert(QStringLiteral("state"), wifiStateJson(masked));
+        else if (s == Service::Net)
+            o.insert(QStringLiteral("state"), netStateJson(masked));
+        else if (s == Service::Process)
+            o.insert(QStringLiteral("state"), processStateJson());
+        services.insert(serviceName(s), o);
     }
-    QJsonArray dimming;
-    for (int level : vehicleDimming())
-        dimming.append(level);
-    return QJsonObject{
-        {QStringLiteral("services"), services},
-        {QStringLiteral("pendingStarts"), QJsonArray::fromStringList(pendingStarts())},
-        {QStringLiteral("vehicle"), QJsonObject{{QStringLiteral("positionLight"), positionLight()},
-                                                {QStringLiteral("dimming"), dimming}}}};
+    return QJsonObject{{QStringLiteral("services"), services},
+                       {QStringLiteral("pendingStarts"), QJsonArray::fromStringList(pendingStarts())},
+                       {QStringLiteral("vehicle"),
+                        QJsonObject{{QStringLiteral("positionLight"), positionLight()},
+                                    {QStringLiteral("dimming"), intArray(vehicleDimming())},
+                                    {QStringLiteral("remotePermissions"), intArray(remotePermissions())}}}};
 }
 
 QString restoreServicesState(const QJsonObject& state)
 {
-    const QJsonObject services = state.value(QStringLiteral("services")).toObject();
-    for (auto it = services.begin(); it != services.end(); ++it) {
+    StateReader r;
+    QJsonObject services, vehicle;
+    r.object(state, QStringLiteral("services"), QString(), &services);
+    r.object(state, QStringLiteral("vehicle"), QString(), &vehicle);
+    for (auto it = services.begin(); it != services.end() && r.error.isEmpty(); ++it) {
         Service s;
         if (!serviceFromName(it.key(), &s))
             return QStringLiteral("unknown service \"%1\"").arg(clip(it.key()));
+        QJsonObject o, part;
+        if (!it.value().isObject()) {
+            r.fail(QStringLiteral("services: "), it.key(), QStringLiteral("an object"), it.value());
+            break;
+        }
+        o = it.value().toObject();
+        r.object(o, QStringLiteral("answers"), it.key() + QStringLiteral(" service: "), &part);
+        r.object(o, QStringLiteral("state"), it.key() + QStringLiteral(" service: "), &part);
     }
+    QJsonArray dimming, remote;
+    const bool hasDimming =
+        r.array(vehicle, QStringLiteral("dimming"), QStringLiteral("vehicle: "), &dimming);
+    const bool hasRemote =
+        r.array(vehicle, QStringLiteral("remotePermissions"), QStringLiteral("vehicle: "), &remote);
+    if (hasDimming && dimming.size() != 6)
+        return QStringLiteral("vehicle: \"dimming\" must hold 6 levels, got %1").arg(dimming.size());
+    if (hasRemote && remote.size() != 14)
+        return QStringLiteral("vehicle: \"remotePermissions\" must hold 14 states, got %1")
+            .arg(remote.size());
+    int light = 0;
+    r.integer(vehicle, QStringLiteral("positionLight"), QStringLiteral("vehicle: "), &light);
+    if (!r.error.isEmpty())
+        return r.error;
+
     reset();
+    // The vehicle's own state is stored by the vehicle's changes below, which
+    // reach the plug-in as the vehicle's notifications, not as set answers.
+    QHash<QString, QVariant> vehicleAnswers;
     for (auto it = services.begin(); it != services.end(); ++it) {
         Service s;
         serviceFromName(it.key(), &s);
@@ -620,6 +892,12 @@ QString restoreServicesState(const QJsonObject& state)
         for (auto a = answers.begin(); a != answers.end(); ++a) {
             QVariant value;
             QString e = answerValue(s, a.key(), a.value(), &value);
+            if (e.isEmpty() && s == Service::Common &&
+                ((hasDimming && a.key() == QLatin1String(kDimmingQuery)) ||
+                 (hasRemote && a.key() == QLatin1String(kRemoteQuery)))) {
+                vehicleAnswers.insert(a.key(), value);
+                continue;
+            }
             if (e.isEmpty())
                 e = setAnswer(s, a.key(), value);
             if (!e.isEmpty())
@@ -627,16 +905,66 @@ QString restoreServicesState(const QJsonObject& state)
         }
         setAutoMode(s, o.value(QStringLiteral("auto")).toBool());
     }
-    const QJsonObject vehicle = state.value(QStringLiteral("vehicle")).toObject();
-    const QJsonArray d = vehicle.value(QStringLiteral("dimming")).toArray();
-    if (d.size() == 6) {
-        const QString e = setVehicleDimming(d.at(0).toInt(), d.at(1).toInt(), d.at(2).toInt(),
-                                            d.at(3).toInt(), d.at(4).toInt(), d.at(5).toInt());
-        if (!e.isEmpty() && !e.contains(QLatin1String("no callback")))
+    if (hasDimming) {
+        QList<int> levels;
+        for (int i = 0; i < 6; ++i) {
+            int v = 0;
+            r.integer(QJsonObject{{QStringLiteral("dimming"), dimming.at(i)}}, QStringLiteral("dimming"),
+                      QStringLiteral("vehicle: "), &v);
+            levels << v;
+        }
+        if (!r.error.isEmpty())
+            return r.error;
+        // Levels and light the service holds anyway are not a change.
+        if (vehicleAnswers.contains(QLatin1String(kDimmingQuery)) || levels != vehicleDimming() ||
+            light != positionLight()) {
+            const QString e = notified(setVehicleDimming(levels.at(0), levels.at(1), levels.at(2),
+                                                         levels.at(3), levels.at(4), levels.at(5)));
+            if (!e.isEmpty())
+                return e;
+            setPositionLight(light);
+        }
+    } else if (vehicle.contains(QStringLiteral("positionLight"))) {
+        setPositionLight(light);
+    }
+    if (hasRemote) {
+        QList<int> states;
+        for (int i = 0; i < remote.size(); ++i) {
+            int v = 0;
+            r.integer(QJsonObject{{QStringLiteral("remotePermissions"), remote.at(i)}},
+                      QStringLiteral("remotePermissions"), QStringLiteral("vehicle: "), &v);
+            states << v;
+        }
+        if (!r.error.isEmpty())
+            return r.error;
+        if (vehicleAnswers.contains(QLatin1String(kRemoteQuery)) || states != remotePermissions()) {
+            for (int i = 0; i < states.size(); ++i) {
+                const QString e = notified(setRemotePermission(i, states.at(i)));
+                if (!e.isEmpty())
+                    return e;
+            }
+        }
+    }
+    // Then exactly what the queries answered.
+    for (auto it = vehicleAnswers.begin(); it != vehicleAnswers.end(); ++it)
+        setAnswer(Service::Common, it.key(), it.value());
+
+    for (auto it = services.begin(); it != services.end(); ++it) {
+        Service s;
+        serviceFromName(it.key(), &s);
+        const QJsonValue part = it.value().toObject().value(QStringLiteral("state"));
+        if (part.isUndefined())
+            continue;
+        QString e;
+        if (s == Service::Wifi)
+            e = restoreWifi(part.toObject());
+        else if (s == Service::Net)
+            e = restoreNet(part.toObject());
+        else if (s == Service::Process)
+            e = restoreProcesses(part.toObject());
+        if (!e.isEmpty())
             return e;
     }
-    if (vehicle.contains(QStringLiteral("positionLight")))
-        setPositionLight(vehicle.value(QStringLiteral("positionLight")).toInt());
     return QString();
 }
 

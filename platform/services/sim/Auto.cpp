@@ -517,6 +517,16 @@ bool changeVehicleDimming(const int levels[6], QVariant* report)
     return changed;
 }
 
+QList<int> remotePermissionStates()
+{
+    const auto states = recordFrom<app_comm_remote_setting_sts_info_t>(
+        answerOf(Service::Common, QStringLiteral("app_common_get_remote_setting_sts")));
+    QList<int> out;
+    for (int i = 0; i < APP_COMM_REMOTE_POS_COUNT; ++i)
+        out << int(states.sts[i]);
+    return out;
+}
+
 QList<int> vehicleDimmingLevels()
 {
     std::lock_guard<std::mutex> lock(displayMutex());
@@ -602,6 +612,19 @@ void setNetEmergencyContact(const QString& text)
 {
     std::lock_guard<std::mutex> lock(core::netMutex());
     core::netSettings().emergencyContact = text;
+}
+
+NetServiceSettings netServiceSettings()
+{
+    std::lock_guard<std::mutex> lock(core::netMutex());
+    const core::NetSettings& n = core::netSettings();
+    NetServiceSettings out;
+    out.usedMb = n.usedMb;
+    out.totalMb = n.totalMb;
+    out.passwordCheckCode = n.passwordCode;
+    out.emergencyContact = n.emergencyContact;
+    out.accountPasswordSet = !n.password.isEmpty();
+    return out;
 }
 
 } // namespace simsvc

@@ -34,6 +34,8 @@ bool changeVehicleDimming(const int levels[6], QVariant* report);
 // positions). False when the item is out of range or the value was held.
 bool changeRemotePermission(int item, int value, QVariant* report);
 QList<int> vehicleDimmingLevels();
+// The 14 permission states the permission query answers (0 without an answer).
+QList<int> remotePermissionStates();
 
 } // namespace core
 } // namespace simsvc

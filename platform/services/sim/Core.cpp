@@ -514,6 +514,16 @@ int processState(const QString& name)
     return st.procStates.value(name, 0);
 }
 
+QMap<QString, int> processStates()
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    QMap<QString, int> out;
+    for (auto it = st.procStates.begin(); it != st.procStates.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
 QStringList pendingStarts()
 {
     State& st = state();
@@ -573,6 +583,11 @@ QString setRemotePermission(int position, int state)
     if (!core::changeRemotePermission(position, state, &report))
         return QString();
     return inject(Service::Common, QStringLiteral("40"), {report});
+}
+
+QList<int> remotePermissions()
+{
+    return core::remotePermissionStates();
 }
 
 QList<int> vehicleDimming()

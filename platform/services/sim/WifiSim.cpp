@@ -601,3 +601,120 @@ QVariantMap wifiState()
 }
 
 } // namespace simsvc
+
+namespace simsvc {
+
+WifiServiceState wifiServiceState()
+{
+    std::lock_guard<std::mutex> lock(simMutex());
+    const WifiSimState& s = sim();
+    WifiServiceState out;
+    out.switchValue = s.switchValue;
+    out.apSwitchValue = s.apSwitchValue;
+    for (WifiNetwork n : s.networks) {
+        n.key.clear();
+        out.networks << n;
+    }
+    if (s.connected)
+        out.connectedBssid = s.current.bssid;
+    out.apSsid = QString::fromUtf8(s.apSsid);
+    out.apPasswdSet = !s.apPasswd.isEmpty();
+    for (const Client& c : s.clients)
+        out.clients << HotspotClient{c.mac, c.name};
+    out.whiteList = s.whiteList;
+    out.macAcl = s.macAcl;
+    out.dns = QString::fromUtf8(s.dns);
+    out.scanDelayMs = s.scanDelayMs;
+    out.statusNameDelay = s.nameDelay;
+    return out;
+}
+
+QString setWifiServiceState(const WifiServiceState& state)
+{
+    const bool station = state.switchValue == 0;
+    const bool hotspot = state.apSwitchValue == 0;
+    if (station && hotspot)
+        return QStringLiteral("wifi service: the station and the hotspot cannot both be on (one radio)");
+    QList<WifiNetwork> networks;
+    for (const WifiNetwork& n : state.networks) {
+        if (n.ssid.isEmpty() || n.ssid.toUtf8().size() > 254)
+            return QStringLiteral("wifi service: the network name must have 1 to 254 UTF-8 bytes");
+        if (n.bssid.isEmpty() || n.bssid.toUtf8().size() > 23)
+            return QStringLiteral("wifi service: the BSSID must have 1 to 23 UTF-8 bytes");
+        bool replaced = false;
+        for (WifiNetwork& held : networks) {
+            if (held.bssid == n.bssid) {
+                held = n;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            networks << n;
+    }
+    WifiNetwork current;
+    bool connected = false;
+    if (!state.connectedBssid.isEmpty()) {
+        for (const WifiNetwork& n : networks) {
+            if (n.bssid == state.connectedBssid) {
+                current = n;
+                connected = true;
+            }
+        }
+        if (!connected)
+            return QStringLiteral("wifi service: the connected network %1 is not in the list")
+                .arg(state.connectedBssid);
+        if (!station)
+            return QStringLiteral("wifi service: a connection needs the station on");
+    }
+    QList<Client> clients;
+    for (const HotspotClient& c : state.clients) {
+        if (c.mac.isEmpty())
+            return QStringLiteral("wifi service: a client needs a MAC address");
+        if (!hotspot)
+            return QStringLiteral("wifi service: the hotspot is off");
+        for (const Client& held : clients) {
+            if (held.mac == c.mac)
+                return QStringLiteral("wifi service: client %1 is already connected").arg(c.mac);
+        }
+        if (state.macAcl != 0 && !state.whiteList.contains(c.mac))
+            return QStringLiteral("wifi service: client %1 is not on the white list").arg(c.mac);
+        clients << Client{c.mac, c.name};
+    }
+    const QByteArray apSsid = state.apSsid.toUtf8();
+    if (apSsid.isEmpty() || apSsid.size() > kMaxApSsidBytes)
+        return QStringLiteral("wifi service: the hotspot name must have 1 to %1 bytes").arg(kMaxApSsidBytes);
+
+    bool unchanged = false;
+    {
+        std::lock_guard<std::mutex> lock(simMutex());
+        WifiSimState& s = sim();
+        ++s.generation; // a scan still under way belongs to the state before
+        unchanged = s.switchValue == (station ? 0 : 1) && s.apSwitchValue == (hotspot ? 0 : 1);
+        s.switchValue = station ? 0 : 1;
+        s.apSwitchValue = hotspot ? 0 : 1;
+        s.networks = networks;
+        s.scanned = false;
+        s.scanRecords.clear();
+        s.nameDelay = qMax(0, state.statusNameDelay);
+        s.connected = connected;
+        s.current = current;
+        s.namelessReads = connected ? s.nameDelay : 0;
+        s.apSsid = apSsid;
+        s.clients = clients;
+        s.whiteList = state.whiteList;
+        s.macAcl = state.macAcl;
+        s.dns = utf8Cut(state.dns, ZEL_NET_DNS_LEN - 1);
+        s.scanDelayMs = qMax(0, state.scanDelayMs);
+    }
+    if (!autoMode(Service::Wifi))
+        return QString();
+    if (!unchanged)
+        postState(station ? kStationOn : hotspot ? kHotspotOn : kAllOff);
+    if (connected)
+        postState(kConnected);
+    for (int i = 0; i < clients.size(); ++i)
+        postState(kClientJoined);
+    return QString();
+}
+
+} // namespace simsvc

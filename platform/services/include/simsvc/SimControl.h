@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -137,6 +138,17 @@ void setNetAccountPassword(const QString& password);
 void setNetPasswordCheckCode(int responseCode);
 // Text of the emergency contact query's answer (message 15, code 2).
 void setNetEmergencyContact(const QString& text);
+// The settings above as they are now (a copy). The account password itself
+// is never given: `accountPasswordSet` only tells whether there is one.
+struct NetServiceSettings
+{
+    double usedMb = 0.0;
+    double totalMb = 0.0;
+    int passwordCheckCode = 2;
+    QString emergencyContact;
+    bool accountPasswordSet = false;
+};
+NetServiceSettings netServiceSettings();
 // ---- Simulated vehicle -----------------------------------------------------
 // The position light (0 off = day, 1 on = night) is the dayNightStatus of what
 // app_common_get_dimming_setting() answers. Switching it stores it there and,
@@ -161,11 +173,16 @@ QList<int> vehicleDimming();
 // event 40 (all 14 positions); waits for the callback like inject(). Error
 // text for a position out of range, or inject()'s.
 QString setRemotePermission(int position, int state);
+// The 14 permission states as app_common_get_remote_setting_sts() answers
+// them (all 0 while no answer is set).
+QList<int> remotePermissions();
 
 // ---- Process manager -----------------------------------------------------
 // What zel_cas_get_proc_state() answers for `name` (0 = running, the default).
 void setProcessState(const QString& name, int state);
 int processState(const QString& name);
+// Every name with a state set, with its state.
+QMap<QString, int> processStates();
 QStringList pendingStarts(); // names with a zel_cas_start_proc_async() callback waiting
 // Calls the pending start callback of `name` on the process manager's thread,
 // waits until it returned and marks the process running. Error text when
@@ -212,6 +229,40 @@ QString removeHotspotClient(const QString& mac);
 // "clients" (list of "mac name"), "whiteList", "macAcl", "dns", "networks"
 // (list of "ssid bssid auth level").
 QVariantMap wifiState();
+// The same in full, for saving and restoring a car. Keys stay in the service:
+// the networks come without them and the hotspot password only as
+// `apPasswdSet`.
+struct HotspotClient
+{
+    QString mac;
+    QString name;
+};
+struct WifiServiceState
+{
+    int switchValue = 0;   // station: 0 on, 1 off
+    int apSwitchValue = 1; // hotspot: 0 on, 1 off
+    QList<WifiNetwork> networks;
+    QString connectedBssid; // the network the station is connected to, empty when none
+    QString apSsid;
+    bool apPasswdSet = true;
+    QList<HotspotClient> clients;
+    QStringList whiteList;
+    int macAcl = 0;
+    QString dns;
+    int scanDelayMs = 200;
+    int statusNameDelay = 0;
+};
+WifiServiceState wifiServiceState();
+// Makes `state` the network manager's state (the hotspot password stays as it
+// is; the networks' keys are the ones given, empty when none; the results of
+// an earlier scan are dropped). In automatic mode it then tells the plug-in
+// what the network manager reports on such changes: the switch state when the
+// switches changed (2 station on, 3 hotspot on, 4 all off), 7 for a
+// connection and 45 for each hotspot client. Error text, and nothing changed,
+// for a network or client the state could not hold (see addVisibleNetwork(),
+// addHotspotClient()), both radios on, or a connection to a network that is
+// not in the list or with the station off.
+QString setWifiServiceState(const WifiServiceState& state);
 
 // ---- Queues --------------------------------------------------------------
 // True when no service thread has work queued or running.
