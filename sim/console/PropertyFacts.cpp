@@ -69,6 +69,15 @@ const char* const kFixed = "fixed";       // never changes
             {}, nullptr                                                                                      \
     }
 
+#define CLOCK_SHIFTED(prop, member)                                                                          \
+    {                                                                                                        \
+        prop, kCached, member, nullptr, nullptr, "common:6",                                                 \
+            "the clock page's value: its setter, an accepted cluster time (requestIPCDateTime), the "        \
+            "vehicle-network time (line-diagnosis request 34) or a zone change (setTimeZoneMin(), which "    \
+            "emits nothing) set it; not sent to the service",                                                \
+            {}, nullptr                                                                                      \
+    }
+
 #define PICKER(prop, member)                                                                                 \
     {                                                                                                        \
         prop, kFixed, member, nullptr, nullptr, nullptr, "a fixed picker list built at start-up", {},        \
@@ -256,7 +265,7 @@ const PropertyFacts kFacts[] = {
      "the FCW switch as last reported by the vehicle (status 0 or 1 of the EBA/FCW notification; 4 gives "
      "fcwStatusTimeout); loaded from the key, which setFcw() writes with the requested value",
      {{SETUP, "m_fcw", true, "setFcw() while iAssistance is 2; read at start-up"}},
-     "4=no answer from the vehicle"},
+     nullptr},
     {"iFCW",
      kStored,
      "m_fcwlevel",
@@ -266,7 +275,7 @@ const PropertyFacts kFacts[] = {
      "the FCW warning level (0 to 2) as last reported by the vehicle (4 gives fcwInfoTimeout); loaded "
      "from the key, which setFcw() writes with the requested level",
      {{SETUP, "m_fcwlevel", true, "setFcw() while iAssistance is 2; read at start-up"}},
-     "4=no answer from the vehicle"},
+     nullptr},
     {"iAssistance",
      kStored,
      "m_assistance",
@@ -302,8 +311,10 @@ const PropertyFacts kFacts[] = {
      "common:27",
      "the vehicle dimming level of the current half of the day (the READ asks the day/night status); a "
      "WRITE sends the level and the vehicle's dimming notification stores it (0 to 15)",
-     {{SETUP, "m_dimmingVehicleDarkoff", true, "dimming notification, day level (position light off)"},
-      {SETUP, "m_dimmingVehicleDarkon", true, "dimming notification, night level (position light on)"}},
+     {{SETUP, "m_dimmingVehicleDarkoff", true,
+       "dimming notification, day level (position light off); read at start-up"},
+      {SETUP, "m_dimmingVehicleDarkon", true,
+       "dimming notification, night level (position light on); read at start-up"}},
      nullptr},
     {"iMHUBrightness",
      kStored,
@@ -333,8 +344,10 @@ const PropertyFacts kFacts[] = {
      "common:27",
      "the cluster brightness offset of the current half of the day (3 to 11); a WRITE stores it at once "
      "and sends it, the dimming notification stores what the vehicle reports",
-     {{SETUP, "m_dayipcbrightness", true, "WRITE by day, dimming notification (day offset)"},
-      {SETUP, "m_nightipcbrightness", true, "WRITE at night, dimming notification (night offset)"}},
+     {{SETUP, "m_dayipcbrightness", true,
+       "WRITE by day, dimming notification (day offset); read at start-up"},
+      {SETUP, "m_nightipcbrightness", true,
+       "WRITE at night, dimming notification (night offset); read at start-up"}},
      nullptr},
     {"iHUDBrightness",
      kStored,
@@ -344,8 +357,10 @@ const PropertyFacts kFacts[] = {
      "common:27",
      "the head-up display brightness offset of the current half of the day (3 to 11); a WRITE stores it "
      "at once and sends it, the dimming notification stores what the vehicle reports",
-     {{SETUP, "m_dayhudbrightness", true, "WRITE by day, dimming notification (day offset)"},
-      {SETUP, "m_nighthudbrightness", true, "WRITE at night, dimming notification (night offset)"}},
+     {{SETUP, "m_dayhudbrightness", true,
+       "WRITE by day, dimming notification (day offset); read at start-up"},
+      {SETUP, "m_nighthudbrightness", true,
+       "WRITE at night, dimming notification (night offset); read at start-up"}},
      nullptr},
     {"iHUDangle",
      kPass,
@@ -383,8 +398,8 @@ const PropertyFacts kFacts[] = {
     CLOCK("iYear", "m_currYear"),
     CLOCK("iMonth", "m_currMonth"),
     CLOCK("iDay", "m_currDay"),
-    CLOCK("iHour", "m_currHour"),
-    CLOCK("iMinute", "m_currMinute"),
+    CLOCK_SHIFTED("iHour", "m_currHour"),
+    CLOCK_SHIFTED("iMinute", "m_currMinute"),
     CLOCK("iSecond", "m_currSecond"),
     {"iGpsCaliration",
      kStored,
@@ -570,8 +585,9 @@ const PropertyFacts kFacts[] = {
      "m_reqConnSSID",
      nullptr,
      nullptr,
-     nullptr,
-     "the network picked for connecting: setConnWifiInfo() and the line-diagnosis hook set it",
+     "wifi:state",
+     "the network picked for connecting: setConnWifiInfo() sets it, and so does the scan list (scan-results "
+     "event) that holds the network setLineConnWifiInfo(ssid, 1) looks for",
      {},
      nullptr},
     {"qRenameInput",
@@ -597,15 +613,16 @@ const PropertyFacts kFacts[] = {
      "0=on;1=off"},
     {"sWifiAPSSID",
      kPass,
-     nullptr,
+     "m_aPSsidOverlengthFlag m_aPSsid",
      "wifi:zel_net_ap_get_ssid",
      "wifi:zel_net_ap_set_ssid",
      "wifi:state",
      "the network manager keeps the hotspot name: a READ returns \"SSID\" and the name comes as "
      "sSIDChanged(QString) (the stored full name while the flag is 1); a WRITE longer than 32 bytes keeps "
      "the full name and sends it cut",
-     {{SETUP, "m_aPSsidOverlengthFlag", true, "every WRITE: 1 for a name longer than 32 bytes, else 0"},
-      {SETUP, "m_aPSsid", true, "a WRITE longer than 32 bytes: the full name"}},
+     {{SETUP, "m_aPSsidOverlengthFlag", true,
+       "every WRITE: 1 for a name longer than 32 bytes, else 0; read at start-up"},
+      {SETUP, "m_aPSsid", true, "a WRITE longer than 32 bytes: the full name; read at start-up"}},
      nullptr},
     {"sWifiAPPasswd",
      kPass,
@@ -889,7 +906,7 @@ const PropertyFacts kFacts[] = {
      nullptr,
      "common:app_diag_get_soc_temperature",
      nullptr,
-     "common:63",
+     nullptr,
      "read from the platform on every READ, never notified; a SOC high-temperature notification records "
      "the reading (and the time under m_socHighTmpTime)",
      {{SETUP, "m_socTemp", true, "SOC high-temperature notification, as text of up to six digits"}},
@@ -943,6 +960,7 @@ const PropertyFacts kFacts[] = {
 #undef LOCK
 #undef REMOTE
 #undef CLOCK
+#undef CLOCK_SHIFTED
 #undef PICKER
 
 QStringList words(const char* text)

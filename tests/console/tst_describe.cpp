@@ -259,6 +259,310 @@ const WriteSetup kWriteSetups[] = {
     {"disConnUsage", "\"900.0\"", nullptr},
 };
 
+// How to make the plug-in act on each service event a row names, and what
+// then shows: the property's NOTIFY signal (or the signal given), and the
+// value it then reads where the event sets one. "before" lines run first and
+// the signals they cause are dropped. A row with a property applies to that
+// property only; one without applies to every property naming the event.
+struct EventDrive
+{
+    const char* event;    // "service:event" as the row names it
+    const char* property; // null: any property
+    std::vector<const char*> before;
+    std::vector<const char*> drive;
+    const char* signal; // null: the property's NOTIFY; "": none, only the value changes
+    const char* value;  // JSON the property reads afterwards, or null
+};
+
+#define SOUND_OK(prop, response)                                                                             \
+    {                                                                                                        \
+        "sound:sound", prop, {},                                                                             \
+            {R"({"op":"inject","service":"sound","event":"sound","args":[)" response R"(,0]})"}, nullptr,    \
+            nullptr                                                                                          \
+    }
+#define COMMON(prop, event, args)                                                                            \
+    {                                                                                                        \
+        "common:" event, prop, {},                                                                           \
+            {R"({"op":"inject","service":"common","event":)" event R"(,"args":)" args "}"}, nullptr, nullptr \
+    }
+#define LOCK_FLAG(prop, flag) COMMON(prop, "18", R"([{"lock_unlock_feedback_sts":7,")" flag R"(":1}])")
+#define REMOTE_AT(prop, value)                                                                               \
+    {                                                                                                        \
+        "common:40", prop, {}, {kRemote}, nullptr, value                                                     \
+    }
+#define CAN_TIME(prop, value)                                                                                \
+    {                                                                                                        \
+        "common:6", prop, {}, {kCanTime}, nullptr, value                                                     \
+    }
+
+// Positions 0..13 hold distinct values, so each property shows where it reads.
+const char* const kRemote =
+    R"({"op":"inject","service":"common","event":40,"args":[{"sts":[5,6,90,7,8,9,10,11,12,91,92,93,13,14]}]})";
+const char* const kCanTime =
+    R"({"op":"inject","service":"common","event":6,"args":[34,{"can_time_info":{"year":2024,"mounth":2,"day":29,"hour":12,"minute":30,"second":15,"form":1}}]})";
+// Day levels changed, and the day/night change: every dimming value moves.
+const char* const kDimming =
+    R"({"op":"inject","service":"common","event":27,"args":[{"dimming_vehicle_ipc_darkoff":9,"stat_ipc_brightness_offset_darkoff":5,"stat_hud_brightness_offset_darkoff":4,"dimmingVehicleDarkoffChange":1,"dimmingIpcDarkoffChange":1,"dimmingHudDarkoffChange":1,"dayNightStatusChange":1}]})";
+const char* const kScanList =
+    R"({"op":"answer","service":"wifi","fn":"zel_wpa_get_wifi_list","value":{"count":2,"records":[{"ssid":"home","bssid":"aa:bb","auth_type":3,"signal_level":6},{"ssid":"*cafe","bssid":"cc:dd","auth_type":0,"signal_level":2}]}})";
+const char* const kConnected =
+    R"({"op":"answer","service":"wifi","fn":"zel_wpa_get_wifi_status","value":{"ssid":"home","bssid":"aa:bb","auth_type":3,"signal_level":6}})";
+const char* const kScanResults = R"({"op":"inject","service":"wifi","event":"state","args":[49]})";
+const char* const kConnectedEvent = R"({"op":"inject","service":"wifi","event":"state","args":[7]})";
+const char* const kClientCount =
+    R"({"op":"answer","service":"wifi","fn":"zel_wpa_get_station_list_new","value":2})";
+const char* const kClientJoined = R"({"op":"inject","service":"wifi","event":"state","args":[45]})";
+const char* const kClientList =
+    R"({"op":"inject","service":"wifi","event":"aplist","args":[47,[{"mac":"02:00:00:00:00:01","device_name":"phone","station_count":2},{"mac":"02:00:00:00:00:02","device_name":"tablet"}]]})";
+const char* const kUsage =
+    R"({"op":"inject","service":"net","event":"net","args":[14,2,{"text":"1536,x,10240"}]})";
+
+const EventDrive kEventDrives[] = {
+    // Sound: each confirmation notifies its values; the audio reset all of them.
+    SOUND_OK("iBalance", "5"),
+    SOUND_OK("iFader", "6"),
+    SOUND_OK("iEqualizer", "19"),
+    SOUND_OK("iBand1", "31"),
+    SOUND_OK("iBand2", "32"),
+    SOUND_OK("iBand3", "33"),
+    SOUND_OK("iBand4", "34"),
+    SOUND_OK("iBand5", "35"),
+    SOUND_OK("iAutoVol", "17"),
+    SOUND_OK("iSwtONLimit", "28"),
+    SOUND_OK("iNAVIVol", "9"),
+    SOUND_OK("iMediaVol", "13"),
+    SOUND_OK("iPhoneVol", "12"),
+    SOUND_OK("iCarplayvrVol", "36"),
+    SOUND_OK("iScrTouchVol", "23"),
+    SOUND_OK("iBTAVol", "30"),
+    SOUND_OK("iAudiottsVol", "36"),
+    SOUND_OK("iEcallVol", "26"),
+    SOUND_OK("iVRVol", "9"),
+    COMMON(nullptr, "22", "[0]"),
+
+    // Body and comfort.
+    COMMON("iEasyentry", "43", "[1]"),
+    COMMON("iMemorymode", "44", "[1]"),
+    COMMON("iMirrorAutoFold", "13", "[0,1]"),
+    COMMON("iDaytimeRunning", "13", "[2,1]"),
+    COMMON("iWelcomeLight", "10", "[1]"),
+    COMMON("iFollowMeHomeT", "11", "[1,1]"),
+    LOCK_FLAG("iDoor", "lock_unlock_chg_flag"),
+    LOCK_FLAG("iHorn", "lock_unlock_feedback_chg_flag"),
+    LOCK_FLAG("iAutoUnlock", "auto_unlock_chg_flag"),
+    LOCK_FLAG("iAutoRelock", "auto_relock_chg_flag"),
+    LOCK_FLAG("iSpeedAutoLock", "speed_lock_chg_flag"),
+    // The feedback status is reported whether or not its flag is set.
+    {"common:18",
+     "iRemoteLockSwitch",
+     {},
+     {R"({"op":"inject","service":"common","event":18,"args":[{"lock_unlock_feedback_sts":2}]})"},
+     nullptr,
+     "2"},
+    COMMON("iETG", "26", "[1]"),
+    COMMON("iAmbient", "42", "[1]"),
+    COMMON("iWirelessChargSwitch", "38", "[0]"),
+    {"common:41",
+     "iAccon",
+     {R"({"op":"answer","service":"common","fn":"app_common_get_seat_memory_status","value":[1,0]})"},
+     {R"({"op":"inject","service":"common","event":41,"args":[{"seat_memory_info":3}]})"},
+     nullptr,
+     "1"},
+    {"common:41",
+     "iBeltup",
+     {R"({"op":"answer","service":"common","fn":"app_common_get_seat_memory_status","value":[0,1]})"},
+     {R"({"op":"inject","service":"common","event":41,"args":[{"seat_memory_info":3}]})"},
+     nullptr,
+     "1"},
+    COMMON("dspeed", "17", "[30.5]"),
+
+    // Driver assistance.
+    COMMON("iBsd", "14", "[1]"),
+    COMMON("iEba", "24", R"([{"eba_sts":1,"eba_chg_flag":1}])"),
+    {"common:24",
+     "iFCWSwitch",
+     {},
+     {R"({"op":"inject","service":"common","event":24,"args":[{"fcw_sts":0,"fcw_chg_flag":1}]})"},
+     nullptr,
+     "0"},
+    {"common:24",
+     "iFCW",
+     {},
+     {R"({"op":"inject","service":"common","event":24,"args":[{"fcw_adjust_sts":1,"fcw_adjust_chg_flag":1}]})"},
+     nullptr,
+     "1"},
+
+    // Remote-control permissions: the position each one reads.
+    REMOTE_AT("iFault", "5"),
+    REMOTE_AT("iVehicle", "6"),
+    REMOTE_AT("iRemoteLight", "7"),
+    REMOTE_AT("iRemoteHorn", "7"),
+    REMOTE_AT("iRemoteEngines", "8"),
+    REMOTE_AT("iRemoteAir", "9"),
+    REMOTE_AT("iRemoteSeat", "10"),
+    REMOTE_AT("iRemoteEnginelock", "11"),
+    REMOTE_AT("iRemoteDoor", "12"),
+    REMOTE_AT("iRemoteWindow", "13"),
+    REMOTE_AT("iRemoteSunRoof", "14"),
+
+    // Display.
+    {"common:27", "iBrightness", {}, {kDimming}, nullptr, "9"},
+    {"common:27", "iDayNightStatus", {}, {kDimming}, nullptr, nullptr},
+    {"common:27", "iIPCBrightness", {}, {kDimming}, nullptr, "5"},
+    {"common:27", "iHUDBrightness", {}, {kDimming}, nullptr, "4"},
+    // A vehicle level change sets the flag; the next backlight-set report clears it.
+    {"common:27", "iBriDefaultFlag", {}, {kDimming}, "", "1"},
+    {"common:31",
+     "iBriDefaultFlag",
+     {R"({"op":"set","name":"iBriDefaultFlag","value":1})"},
+     {R"({"op":"inject","service":"common","event":31,"args":[6]})"},
+     "",
+     "0"},
+    {"common:31",
+     "iMHUBrightness",
+     {},
+     {R"({"op":"inject","service":"common","event":31,"args":[6]})"},
+     nullptr,
+     "6"},
+    {"common:32",
+     "iMHUBrightness",
+     {},
+     {R"({"op":"inject","service":"common","event":32,"args":[5]})"},
+     nullptr,
+     "5"},
+    COMMON("iHUDangle", "28", "[5]"),
+
+    // Clock: the vehicle-network time.
+    CAN_TIME("iYear", "2024"),
+    CAN_TIME("iMonth", "2"),
+    CAN_TIME("iDay", "29"),
+    CAN_TIME("iHour", "12"),
+    CAN_TIME("iMinute", "30"),
+    CAN_TIME("iSecond", "15"),
+
+    // Wi-Fi station.
+    {"wifi:state",
+     "iWifiSwitchState",
+     {},
+     {R"({"op":"inject","service":"wifi","event":"state","args":[2]})"},
+     nullptr,
+     nullptr},
+    {"wifi:state", "iWifiTotalCount", {}, {kScanList, kScanResults}, nullptr, "2"},
+    {"wifi:state", "wifiListModel", {}, {kScanList, kScanResults}, nullptr, R"({"rows":2})"},
+    {"wifi:state", "currConnState", {}, {kConnected, kConnectedEvent}, nullptr, "true"},
+    {"wifi:state", "currConnSSID", {}, {kConnected, kConnectedEvent}, nullptr, R"("home")"},
+    {"wifi:state", "currConnBSSID", {}, {kConnected, kConnectedEvent}, nullptr, R"("aa:bb")"},
+    {"wifi:state", "currConnAuthType", {}, {kConnected, kConnectedEvent}, nullptr, "3"},
+    // The connected network found in a new scan list.
+    {"wifi:state",
+     "currConnSignalLevel",
+     {kConnected, kConnectedEvent},
+     {kScanList, kScanResults},
+     nullptr,
+     "6"},
+    {"wifi:state",
+     "reqConnSSID",
+     {R"({"op":"call","name":"setLineConnWifiInfo","args":["home",1]})"},
+     {kScanList, kScanResults},
+     nullptr,
+     R"("home")"},
+
+    // Hotspot.
+    {"wifi:state",
+     "iWifiAPSwitchState",
+     {},
+     {R"({"op":"inject","service":"wifi","event":"state","args":[3]})"},
+     nullptr,
+     nullptr},
+    {"wifi:state",
+     "sWifiAPSSID",
+     {},
+     {R"({"op":"inject","service":"wifi","event":"state","args":[37]})"},
+     nullptr,
+     nullptr},
+    {"wifi:state",
+     "sWifiAPPasswd",
+     {},
+     {R"({"op":"inject","service":"wifi","event":"state","args":[41]})"},
+     nullptr,
+     nullptr},
+    {"wifi:state", "wifiAPListModel", {}, {kClientCount, kClientJoined}, nullptr, R"({"rows":2})"},
+    {"wifi:state", "iWifiAPConnCount", {}, {kClientCount, kClientJoined}, nullptr, "2"},
+    {"wifi:aplist", "wifiAPListModel", {}, {kClientList}, nullptr, R"({"rows":2})"},
+    {"wifi:aplist", "iWifiAPConnCount", {}, {kClientList}, nullptr, "2"},
+
+    // Data usage and the T-Box.
+    {"net:net", "currUsage", {}, {kUsage}, nullptr, R"("1.5GB")"},
+    {"net:net", "totalUsage", {}, {kUsage}, nullptr, R"("10.0GB")"},
+    {"net:net",
+     "emergencyInfo",
+     {},
+     {R"({"op":"inject","service":"net","event":"net","args":[15,2,{"text":"rescue 112"}]})"},
+     nullptr,
+     R"("rescue 112")"},
+    {"net:net",
+     "warningUsage",
+     {R"({"op":"set","name":"warningUsage","value":"800.5"})"},
+     {R"({"op":"inject","service":"net","event":"net","args":[12,2,{"text":"success"}]})"},
+     nullptr,
+     R"("800.5")"},
+    {"net:net",
+     "disConnUsage",
+     {R"({"op":"set","name":"disConnUsage","value":"900.0"})"},
+     {R"({"op":"inject","service":"net","event":"net","args":[13,2,{"text":"success"}]})"},
+     nullptr,
+     R"("900.0")"},
+    // Write-only: the outcome of the check comes as its own signal.
+    {"net:net",
+     "sTboxSMSPasswd",
+     {},
+     {R"({"op":"inject","service":"net","event":"net","args":[16,2,{"text":"success"}]})"},
+     "netPasswdCheckSuccess",
+     nullptr},
+    COMMON("iSms", "39", R"([{"msd_sts":1}])"),
+
+    // Line test and screen output test.
+    {"common:6",
+     "iLineFactstat",
+     {},
+     {R"({"op":"inject","service":"common","event":6,"args":[7,{"words":[0]}]})"},
+     nullptr,
+     "1"},
+    {"common:37", "iPic", {}, {R"({"op":"inject","service":"common","event":37,"args":[4]})"}, nullptr, "4"},
+    // Write-only answers: the request reaches the screen once it is let through.
+    {"common:36",
+     "iScreenOutPutQuit",
+     {R"({"op":"call","name":"setCANMonitType","args":[true]})"},
+     {R"({"op":"inject","service":"common","event":36,"args":[]})"},
+     "screenOutPutQuitChanged",
+     nullptr},
+    {"common:35",
+     "iDidsGetOutPut",
+     {R"({"op":"call","name":"setMonitType","args":[true]})"},
+     {R"({"op":"inject","service":"common","event":35,"args":[]})"},
+     "didsGetOutPutChanged",
+     nullptr},
+};
+
+#undef SOUND_OK
+#undef COMMON
+#undef LOCK_FLAG
+#undef REMOTE_AT
+#undef CAN_TIME
+
+const EventDrive* eventDrive(const QString& property, const QString& event)
+{
+    const EventDrive* any = nullptr;
+    for (const EventDrive& d : kEventDrives) {
+        if (event != QLatin1String(d.event))
+            continue;
+        if (d.property && property == QLatin1String(d.property))
+            return &d;
+        if (!d.property && !any)
+            any = &d;
+    }
+    return any;
+}
 } // namespace
 
 class TestDescribe : public QObject
@@ -520,6 +824,69 @@ private slots:
             QVERIFY2(!answers.at(i).value(QStringLiteral("ok")).toBool(),
                      secret ? "a key held the value before"
                             : qPrintable(QString::fromUtf8(line(lines.at(i)))));
+    }
+
+    // End to end, one fresh console per (property, event) pair the table
+    // lists: the event, with a payload the plug-in acts on, makes the
+    // property's NOTIFY signal arrive, and where it sets a value the property
+    // then reads it.
+    void events_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("event");
+        for (int i = 0; i < console::propertyFactsCount(); ++i) {
+            const console::PropertyFacts& f = console::propertyFactsAt(i);
+            if (!f.events)
+                continue;
+            for (const QString& e :
+                 QString::fromLatin1(f.events).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QByteArray tag = QByteArray(f.name) + ' ' + e.toLatin1();
+                QTest::newRow(tag.constData()) << QString::fromLatin1(f.name) << e;
+            }
+        }
+    }
+    void events()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, event);
+        const EventDrive* drive = eventDrive(property, event);
+        QVERIFY2(drive, "no drive for this event");
+        static const QJsonObject d = describeOutput();
+        const QJsonObject p = factsOf(d, property);
+        QVERIFY(!p.isEmpty());
+        const bool secret = p.value(QStringLiteral("secret")).toBool();
+        const QString signal =
+            drive->signal ? QString::fromLatin1(drive->signal) : p.value(QStringLiteral("notify")).toString();
+        QVERIFY2(!signal.isEmpty() || drive->value, "nothing to check");
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QList<QJsonObject> lines{parse(R"({"op":"start"})")};
+        for (const char* l : drive->before)
+            lines << parse(l);
+        // What the start and the preparation caused is not the event's.
+        lines << parse(R"({"op":"settle"})") << parse(R"({"op":"signals"})");
+        for (const char* l : drive->drive)
+            lines << parse(l);
+        if (!signal.isEmpty())
+            lines << QJsonObject{{QStringLiteral("op"), QStringLiteral("wait")},
+                                 {QStringLiteral("signal"), signal},
+                                 {QStringLiteral("timeout"), 20000}};
+        if (drive->value)
+            lines << QJsonObject{
+                {QStringLiteral("op"), QStringLiteral("wait")},
+                {QStringLiteral("property"), property},
+                {QStringLiteral("value"),
+                 QJsonDocument::fromJson(QByteArray("[") + drive->value + "]").array().at(0)},
+                {QStringLiteral("timeout"), 20000}};
+        const QList<QJsonObject> answers = runConsole(dir.filePath(QStringLiteral("conf")), lines);
+        QCOMPARE(answers.size(), lines.size());
+        for (int i = 0; i < answers.size(); ++i) {
+            const bool ok = answers.at(i).value(QStringLiteral("ok")).toBool();
+            QVERIFY2(ok, secret ? "a step failed (not shown: a secret)"
+                                : qPrintable(QString::fromUtf8(line(lines.at(i))) + QStringLiteral(" -> ") +
+                                             answers.at(i).value(QStringLiteral("error")).toString()));
+        }
     }
 
     // Every service function a row names is called: a READ of each readable
