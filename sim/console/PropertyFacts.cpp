@@ -524,7 +524,7 @@ const PropertyFacts kFacts[] = {
      "the authentication type of a network added by hand; writing \"0\" sends the request at once (with "
      "the key \"NONE\"), any other text is stored and emitted",
      {},
-     "0=open network"},
+     "\"0\"=open network"},
     {"handSetPasswd",
      kCached,
      "m_handSetPasswd",
@@ -1022,11 +1022,17 @@ QJsonObject propertyFactsJson(const PropertyFacts& f)
     if (f.codes) {
         for (const QString& entry : QString::fromUtf8(f.codes).split(QLatin1Char(';'))) {
             const int eq = entry.indexOf(QLatin1Char('='));
+            // A quoted value is a text even when it reads as a number.
             const QString value = entry.left(eq);
+            const bool quoted =
+                value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
             bool number = false;
-            const int n = value.toInt(&number);
-            codes.append(QJsonObject{{QStringLiteral("value"), number ? QJsonValue(n) : QJsonValue(value)},
-                                     {QStringLiteral("meaning"), entry.mid(eq + 1)}});
+            const int n = quoted ? 0 : value.toInt(&number);
+            codes.append(
+                QJsonObject{{QStringLiteral("value"), quoted   ? QJsonValue(value.mid(1, value.size() - 2))
+                                                      : number ? QJsonValue(n)
+                                                               : QJsonValue(value)},
+                            {QStringLiteral("meaning"), entry.mid(eq + 1)}});
         }
     }
     QJsonArray members;

@@ -30,7 +30,7 @@ struct PropertyFacts
     const char* events; // "service:event ..." that refresh the value or notify it
     const char* how;    // one sentence on where the value comes from
     StoredKey stored[2];
-    const char* codes; // "value=meaning;..." where the values have fixed meanings
+    const char* codes; // "value=meaning;..." where the values have fixed meanings; a quoted value is a text
 };
 
 // The row of a property, or null when it has none.

@@ -563,6 +563,182 @@ const EventDrive* eventDrive(const QString& property, const QString& event)
     }
     return any;
 }
+
+// Where a value code selects a branch, a script that shows it: the answer of
+// the last line holds `result` under `field` (null: every line succeeds).
+struct CodeCheck
+{
+    const char* property;
+    const char* code; // the value as the row gives it, as JSON
+    std::vector<const char*> lines;
+    const char* field;
+    const char* result; // JSON
+};
+
+#define PICTURE(code, kind)                                                                                  \
+    {                                                                                                        \
+        "iPic", code,                                                                                        \
+            {R"({"op":"inject","service":"common","event":37,"args":[)" kind "]}",                           \
+             R"({"op":"get","name":"iPic"})"},                                                               \
+            "value", code                                                                                    \
+    }
+#define FRESH(prop)                                                                                          \
+    {                                                                                                        \
+        prop, R"("--")", {R"({"op":"get","name":")" prop R"("})"}, "value", R"("--")"                        \
+    }
+
+const CodeCheck kCodeChecks[] = {
+    // The clock text follows the format: 13:05 stays in 24-hour form, becomes 01:05 in 12-hour form.
+    {"iHourMode",
+     "0",
+     {R"({"op":"set","name":"iHourMode","value":0})", R"({"op":"set","name":"iHour","value":13})",
+      R"({"op":"set","name":"iMinute","value":5})", R"({"op":"call","name":"homestatebartimechangeset"})"},
+     "value",
+     R"("13:05")"},
+    {"iHourMode",
+     "1",
+     {R"({"op":"set","name":"iHourMode","value":1})", R"({"op":"set","name":"iHour","value":13})",
+      R"({"op":"set","name":"iMinute","value":5})", R"({"op":"call","name":"homestatebartimechangeset"})"},
+     "value",
+     R"("01:05")"},
+    // Day reads the day level (7 by default), night the night level (4).
+    {"iDayNightStatus",
+     "0",
+     {R"({"op":"answer","service":"common","fn":"app_common_get_dimming_setting","value":{"dayNightStatus":0}})",
+      R"({"op":"get","name":"iBrightness"})"},
+     "value",
+     "7"},
+    {"iDayNightStatus",
+     "1",
+     {R"({"op":"answer","service":"common","fn":"app_common_get_dimming_setting","value":{"dayNightStatus":1}})",
+      R"({"op":"get","name":"iBrightness"})"},
+     "value",
+     "4"},
+    // Station on from all off, station off while on; the hotspot likewise.
+    {"iWifiSwitchState",
+     "0",
+     {R"({"op":"answer","service":"wifi","fn":"zel_net_get_total_on_off_state","value":[1,1]})",
+      R"({"op":"set","name":"iWifiSwitchState","value":0})",
+      R"({"op":"wait","service":"wifi","call":"zel_net_total_on_off","args":[0,1]})"},
+     nullptr,
+     nullptr},
+    {"iWifiSwitchState",
+     "1",
+     {R"({"op":"answer","service":"wifi","fn":"zel_net_get_total_on_off_state","value":[0,1]})",
+      R"({"op":"set","name":"iWifiSwitchState","value":1})",
+      R"({"op":"wait","service":"wifi","call":"zel_net_total_on_off","args":[1,1]})"},
+     nullptr,
+     nullptr},
+    {"iWifiAPSwitchState",
+     "0",
+     {R"({"op":"answer","service":"wifi","fn":"zel_net_get_total_on_off_state","value":[1,1]})",
+      R"({"op":"set","name":"iWifiAPSwitchState","value":0})",
+      R"({"op":"wait","service":"wifi","call":"zel_net_total_on_off","args":[1,0]})"},
+     nullptr,
+     nullptr},
+    {"iWifiAPSwitchState",
+     "1",
+     {R"({"op":"answer","service":"wifi","fn":"zel_net_get_total_on_off_state","value":[1,0]})",
+      R"({"op":"set","name":"iWifiAPSwitchState","value":1})",
+      R"({"op":"wait","service":"wifi","call":"zel_net_total_on_off","args":[1,1]})"},
+     nullptr,
+     nullptr},
+    // The selected function is the one a WRITE reaches.
+    {"iAssistance",
+     "0",
+     {R"({"op":"set","name":"iAssistance","value":0})", R"({"op":"set","name":"iEba","value":1})",
+      R"({"op":"wait","service":"common","call":"app_common_set_eba_switch","args":[1]})"},
+     nullptr,
+     nullptr},
+    {"iAssistance",
+     "1",
+     {R"({"op":"set","name":"iAssistance","value":1})", R"({"op":"set","name":"iBsd","value":0})",
+      R"({"op":"wait","service":"common","call":"app_common_set_bsd_switch","args":[0]})"},
+     nullptr,
+     nullptr},
+    {"iAssistance",
+     "2",
+     {R"({"op":"set","name":"iAssistance","value":2})", R"({"op":"call","name":"setFcw","args":[1,1,5]})",
+      R"({"op":"wait","service":"common","call":"app_common_fcw_setting","args":[1,1]})"},
+     nullptr,
+     nullptr},
+    // The manual clock is sent only with the GPS time off.
+    {"iGpsCaliration",
+     "0",
+     {R"({"op":"set","name":"iGpsCaliration","value":0})",
+      R"({"op":"call","name":"setCurrentTime","args":[2024,3,4,5,6]})",
+      R"({"op":"wait","service":"common","call":"app_common_set_time"})"},
+     nullptr,
+     nullptr},
+    {"iGpsCaliration",
+     "1",
+     {R"({"op":"set","name":"iGpsCaliration","value":1})",
+      R"({"op":"call","name":"setCurrentTime","args":[2024,3,4,5,6]})", R"({"op":"settle"})",
+      R"({"op":"calls","service":"common","fn":"app_common_set_time"})"},
+     "calls",
+     "[]"},
+    // The vehicle does not answer.
+    {"iBsd",
+     "4",
+     {R"({"op":"inject","service":"common","event":14,"args":[4]})",
+      R"({"op":"wait","signal":"bsdTimeout"})"},
+     nullptr,
+     nullptr},
+    {"iEba",
+     "4",
+     {R"({"op":"inject","service":"common","event":24,"args":[{"eba_sts":4,"eba_chg_flag":1}]})",
+      R"({"op":"wait","signal":"ebaTimeout"})"},
+     nullptr,
+     nullptr},
+    // An open network is added at once.
+    {"handSetAuthType",
+     R"("0")",
+     {R"({"op":"set","name":"handSetAuthType","value":"0"})",
+      R"({"op":"wait","service":"wifi","call":"zel_net_manual_add_net"})"},
+     nullptr,
+     nullptr},
+    {"iLineFactstat", "0", {R"({"op":"get","name":"iLineFactstat"})"}, "value", "0"},
+    {"iLineFactstat",
+     "1",
+     {R"({"op":"inject","service":"common","event":6,"args":[7,{"words":[0]}]})",
+      R"({"op":"get","name":"iLineFactstat"})"},
+     "value",
+     "1"},
+    {"iLineFactstat",
+     "2",
+     {R"({"op":"inject","service":"common","event":6,"args":[7,{"words":[1]}]})",
+      R"({"op":"get","name":"iLineFactstat"})"},
+     "value",
+     "2"},
+    {"iIpcTimeState", "0", {R"({"op":"get","name":"iIpcTimeState"})"}, "value", "0"},
+    // An unanswered cluster time is all zero, so it is refused.
+    {"iIpcTimeState",
+     "1",
+     {R"({"op":"call","name":"requestIPCDateTime"})", R"({"op":"get","name":"iIpcTimeState"})"},
+     "value",
+     "1"},
+    PICTURE("0", "0"),
+    PICTURE("1", "1"),
+    PICTURE("2", "2"),
+    PICTURE("3", "3"),
+    PICTURE("4", "4"),
+    PICTURE("5", "5"),
+    PICTURE("6", "6"),
+    PICTURE("255", "9"),
+    // Nothing received or stored yet.
+    FRESH("currUsage"),
+    FRESH("totalUsage"),
+    FRESH("warningUsage"),
+    FRESH("disConnUsage"),
+};
+
+#undef PICTURE
+#undef FRESH
+
+// Codes that no behaviour of the plug-in tells apart: they are stored or
+// shown as they are.
+const char* const kCodesNotObservable[] = {"currConnAuthType 0", "disConnUsageSwitch 0",
+                                           "disConnUsageSwitch 1"};
 } // namespace
 
 class TestDescribe : public QObject
@@ -887,6 +1063,74 @@ private slots:
                                 : qPrintable(QString::fromUtf8(line(lines.at(i))) + QStringLiteral(" -> ") +
                                              answers.at(i).value(QStringLiteral("error")).toString()));
         }
+    }
+
+    // Each value code the table gives, where the plug-in acts on it, shown
+    // by what it selects; every other code is listed as not observable.
+    void valueCodes_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(sizeof(kCodeChecks) / sizeof(kCodeChecks[0])); ++i)
+            QTest::newRow(qPrintable(QString::fromLatin1(kCodeChecks[i].property) + QLatin1Char(' ') +
+                                     QString::fromUtf8(kCodeChecks[i].code)))
+                << i;
+    }
+    void valueCodes()
+    {
+        QFETCH(int, index);
+        const CodeCheck& c = kCodeChecks[index];
+        static const QJsonObject d = describeOutput();
+        const QJsonArray codes = factsOf(d, QString::fromLatin1(c.property))
+                                     .value(QStringLiteral("facts"))
+                                     .toObject()
+                                     .value(QStringLiteral("codes"))
+                                     .toArray();
+        const QJsonValue code = QJsonDocument::fromJson(QByteArray("[") + c.code + "]").array().at(0);
+        bool listed = false;
+        for (const QJsonValue& v : codes)
+            listed = listed || v.toObject().value(QStringLiteral("value")) == code;
+        QVERIFY2(listed, "the row does not give this code");
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QList<QJsonObject> lines{parse(R"({"op":"start"})"), parse(R"({"op":"reset"})")};
+        for (const char* l : c.lines)
+            lines << parse(l);
+        const QList<QJsonObject> answers = runConsole(dir.filePath(QStringLiteral("conf")), lines);
+        QCOMPARE(answers.size(), lines.size());
+        for (int i = 0; i < answers.size(); ++i)
+            QVERIFY2(answers.at(i).value(QStringLiteral("ok")).toBool(),
+                     qPrintable(QString::fromUtf8(line(lines.at(i))) + QStringLiteral(" -> ") +
+                                answers.at(i).value(QStringLiteral("error")).toString()));
+        if (c.field)
+            QCOMPARE(answers.last().value(QLatin1String(c.field)),
+                     QJsonDocument::fromJson(QByteArray("[") + c.result + "]").array().at(0));
+    }
+
+    // Every code of the table is either checked above or listed as one that
+    // nothing tells apart.
+    void valueCodesCovered()
+    {
+        const QJsonObject d = describeOutput();
+        QStringList given, covered;
+        for (const QJsonValue& v : d.value(QStringLiteral("properties")).toArray()) {
+            const QJsonObject p = v.toObject();
+            for (const QJsonValue& c :
+                 p.value(QStringLiteral("facts")).toObject().value(QStringLiteral("codes")).toArray())
+                given << p.value(QStringLiteral("name")).toString() + QLatin1Char(' ') +
+                             QString::fromUtf8(
+                                 QJsonDocument(QJsonArray{c.toObject().value(QStringLiteral("value"))})
+                                     .toJson(QJsonDocument::Compact))
+                                 .mid(1)
+                                 .chopped(1);
+        }
+        for (const CodeCheck& c : kCodeChecks)
+            covered << QString::fromLatin1(c.property) + QLatin1Char(' ') + QString::fromUtf8(c.code);
+        for (const char* n : kCodesNotObservable)
+            covered << QString::fromLatin1(n);
+        given.sort();
+        covered.sort();
+        QCOMPARE(covered, given);
     }
 
     // Every service function a row names is called: a READ of each readable
