@@ -622,7 +622,9 @@ const PropertyFacts kFacts[] = {
      "the full name and sends it cut",
      {{SETUP, "m_aPSsidOverlengthFlag", true,
        "every WRITE: 1 for a name longer than 32 bytes, else 0; read at start-up"},
-      {SETUP, "m_aPSsid", true, "a WRITE longer than 32 bytes: the full name; read at start-up"}},
+      {SETUP, "m_aPSsid", true,
+       "a WRITE longer than 32 bytes: the full name, up to the 199 bytes the start-up load reads back; "
+       "read at start-up"}},
      nullptr},
     {"sWifiAPPasswd",
      kPass,
