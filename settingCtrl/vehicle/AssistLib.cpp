@@ -6,6 +6,22 @@
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
 
+namespace {
+
+// Every field of the EBA/FCW notification, as the callback and the bridge both trace it.
+void logEbaFcw(const char* where, const app_comm_eba_fcw_chg_sts_callback_t& eba_fcw_chg_sts)
+{
+    zel_debug_log(
+        2011, 8,
+        "%s, eba_fcw_chg_sts.eba_sts = %d, eba_fcw_chg_sts.eba_chg_flag = %d, eba_fcw_chg_sts.fcw_sts = "
+        "%d, eba_fcw_chg_sts.fcw_chg_flag = %d, eba_fcw_chg_sts.fcw_adjust_sts = %d, "
+        "eba_fcw_chg_sts.fcw_adjust_chg_flag = %d\n",
+        where, eba_fcw_chg_sts.eba_sts, eba_fcw_chg_sts.eba_chg_flag, eba_fcw_chg_sts.fcw_sts,
+        eba_fcw_chg_sts.fcw_chg_flag, eba_fcw_chg_sts.fcw_adjust_sts, eba_fcw_chg_sts.fcw_adjust_chg_flag);
+}
+
+} // namespace
+
 int CSettingLib::getBsd()
 {
     return commoncall::get(m_AppCommon.load(), app_common_get_bsd_status, 1, "getBsd()", "%s, iBsd = %d\n");
@@ -48,14 +64,7 @@ void CSettingLib::notifyAppCommonBSDCallBack(app_comm_can_bsd_sts_t sts, void*)
 // EBA first, then the FCW level, then the FCW switch.
 void CSettingLib::notifyAppCommonEBAFCWCallBack(app_comm_eba_fcw_chg_sts_callback_t eba_fcw_chg_sts, void*)
 {
-    zel_debug_log(
-        2011, 8,
-        "%s, eba_fcw_chg_sts.eba_sts = %d, eba_fcw_chg_sts.eba_chg_flag = %d, eba_fcw_chg_sts.fcw_sts = "
-        "%d, eba_fcw_chg_sts.fcw_chg_flag = %d, eba_fcw_chg_sts.fcw_adjust_sts = %d, "
-        "eba_fcw_chg_sts.fcw_adjust_chg_flag = %d\n",
-        "notifyAppCommonEBAFCWCallBack()", eba_fcw_chg_sts.eba_sts, eba_fcw_chg_sts.eba_chg_flag,
-        eba_fcw_chg_sts.fcw_sts, eba_fcw_chg_sts.fcw_chg_flag, eba_fcw_chg_sts.fcw_adjust_sts,
-        eba_fcw_chg_sts.fcw_adjust_chg_flag);
+    logEbaFcw("notifyAppCommonEBAFCWCallBack()", eba_fcw_chg_sts);
     if (eba_fcw_chg_sts.eba_chg_flag == 1) {
         if (eba_fcw_chg_sts.eba_sts == APP_COMM_STS_NO_ANSWER) {
             emit ebaTimeout();
@@ -81,13 +90,6 @@ void setting_commom_bsd_callback(app_comm_can_bsd_sts_t sts, void* user_data)
 
 void setting_commom_eba_fcw_callback(app_comm_eba_fcw_chg_sts_callback_t eba_fcw_chg_sts, void* user_data)
 {
-    zel_debug_log(
-        2011, 8,
-        "%s, eba_fcw_chg_sts.eba_sts = %d, eba_fcw_chg_sts.eba_chg_flag = %d, eba_fcw_chg_sts.fcw_sts = "
-        "%d, eba_fcw_chg_sts.fcw_chg_flag = %d, eba_fcw_chg_sts.fcw_adjust_sts = %d, "
-        "eba_fcw_chg_sts.fcw_adjust_chg_flag = %d\n",
-        "setting_commom_eba_fcw_callback()", eba_fcw_chg_sts.eba_sts, eba_fcw_chg_sts.eba_chg_flag,
-        eba_fcw_chg_sts.fcw_sts, eba_fcw_chg_sts.fcw_chg_flag, eba_fcw_chg_sts.fcw_adjust_sts,
-        eba_fcw_chg_sts.fcw_adjust_chg_flag);
+    logEbaFcw("setting_commom_eba_fcw_callback()", eba_fcw_chg_sts);
     CSettingLib::instance()->notifyAppCommonEBAFCWCallBack(eba_fcw_chg_sts, user_data);
 }

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 
 #include "PluginHost.h"
 #include "SignalRecorder.h"
@@ -615,9 +616,27 @@ private slots:
         if (fcw.at(0) < 0) {
             fcw = before;
         }
+        const int logBefore = m_log.lines().size();
         QCOMPARE(simsvc::inject(Service::Common, "24", {record}), QString());
         testhost::settle();
         QCOMPARE(pageSignals(m_rec->take()), signalNames);
+        // The service's callback and the bridge both trace every field of the record.
+        app_comm_eba_fcw_chg_sts_callback_t r;
+        std::memcpy(&r, record.constData(), sizeof(r));
+        const QString fields = QString::asprintf(
+            ", eba_fcw_chg_sts.eba_sts = %d, eba_fcw_chg_sts.eba_chg_flag = %d, eba_fcw_chg_sts.fcw_sts = "
+            "%d, "
+            "eba_fcw_chg_sts.fcw_chg_flag = %d, eba_fcw_chg_sts.fcw_adjust_sts = %d, "
+            "eba_fcw_chg_sts.fcw_adjust_chg_flag = %d",
+            r.eba_sts, r.eba_chg_flag, r.fcw_sts, r.fcw_chg_flag, r.fcw_adjust_sts, r.fcw_adjust_chg_flag);
+        QStringList traced;
+        for (const hmilog::Line& l : m_log.lines().mid(logBefore)) {
+            if (l.kind == hmilog::Line::Debug && l.module == 2011 && l.level == 8 &&
+                l.text.contains("eba_fcw"))
+                traced << l.text.trimmed();
+        }
+        QCOMPARE(traced, (QStringList{"setting_commom_eba_fcw_callback()" + fields,
+                                      "notifyAppCommonEBAFCWCallBack()" + fields}));
         QCOMPARE((QList<int>{clamp(0), clamp(1)}), clamps);
         QCOMPARE((QList<int>{m_ctrl->property("iFCWSwitch").toInt(), m_ctrl->property("iFCW").toInt()}), fcw);
     }
