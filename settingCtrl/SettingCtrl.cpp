@@ -169,7 +169,11 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
     m_wifiWorker->moveToThread(m_wifiThread);
     m_wifiThread->start(QThread::InheritPriority);
     g_workerThread = m_wifiThread;
-    qAddPostRoutine(stopWorkerThreads);
+    static bool postRoutineAdded = false; // GUI thread only
+    if (!postRoutineAdded) {
+        qAddPostRoutine(stopWorkerThreads);
+        postRoutineAdded = true;
+    }
     ends.worker = m_wifiWorker;
     {
         // The worker's thread reads what these connections hold when it runs
@@ -190,6 +194,24 @@ bool CSettingCtrl::event(QEvent* e)
 CSettingCtrl::~CSettingCtrl()
 {
     static const char* const where = "CSettingCtrl::~CSettingCtrl()";
+    // A host that deletes the controller may create it again.
+    if (m_instance1 == this) {
+        m_instance1 = nullptr;
+    }
+    // The worker and a Wi-Fi registration still running call the bridge:
+    // they end before it goes.
+    if (m_wifiThread) {
+        m_wifiThread->quit();
+        m_wifiThread->wait();
+        delete m_wifiWorker;
+        m_wifiWorker = nullptr;
+        if (g_workerThread == m_wifiThread) {
+            g_workerThread = nullptr;
+        }
+        delete m_wifiThread;
+        m_wifiThread = nullptr;
+    }
+    CSettingLib::waitForWifiRegistration(3000);
     if (m_settingLib) {
         CSettingLib::destroyInstance();
         m_settingLib = nullptr;

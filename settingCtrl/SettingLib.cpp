@@ -2,7 +2,9 @@
 // the sound, network manager and telematics services.
 #include "SettingLib.h"
 
+#include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -13,23 +15,50 @@
 #include "SettingPending.h"
 #include "hmi/HmiLog.h"
 
-CSettingLib* CSettingLib::m_instance = nullptr;
+std::atomic<CSettingLib*> CSettingLib::m_instance{nullptr};
+
+namespace {
+std::mutex& instanceMutex()
+{
+    static std::mutex m;
+    return m;
+}
+} // namespace
 
 CSettingLib* CSettingLib::instance()
 {
     zel_debug_log(2011, 8, "%s\n", "instance()");
-    if (!m_instance) {
-        m_instance = new CSettingLib;
+    CSettingLib* bridge = m_instance.load(std::memory_order_acquire);
+    if (bridge) {
+        return bridge;
     }
-    return m_instance;
+    // After a host deleted the controller, the services still call back, on
+    // their own threads and maybe two at once: one bridge is made, and it
+    // belongs to the application's thread, where the next controller adopts
+    // it as its child.
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    bridge = m_instance.load(std::memory_order_relaxed);
+    if (!bridge) {
+        bridge = new CSettingLib;
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && bridge->thread() != app->thread()) {
+            bridge->moveToThread(app->thread());
+        }
+        m_instance.store(bridge, std::memory_order_release);
+    }
+    return bridge;
 }
 
 void CSettingLib::destroyInstance()
 {
     zel_debug_log(2011, 8, "%s\n", "destroyInstance()");
-    if (m_instance) {
-        delete m_instance;
-        m_instance = nullptr;
+    CSettingLib* bridge = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        bridge = m_instance.exchange(nullptr);
+    }
+    if (bridge) {
+        delete bridge;
     } else {
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_instance = %d\n", "destroyInstance()", 0);
     }

@@ -440,7 +440,7 @@ private:
     CSettingLib();
     ~CSettingLib() override;
 
-    static CSettingLib* m_instance;
+    static std::atomic<CSettingLib*> m_instance;
 
     // ---- Members (set once by the registration paths, read by every
     //      wrapper; atomics because registration may run on the process
