@@ -183,6 +183,14 @@ QByteArray Console::handleLine(const QByteArray& line)
     if (!simsvc::protocol::parseRequest(line, &request, &answer))
         return serialize(answer);
     answer = execute(request);
+    const QString op = request.value(QStringLiteral("op")).toString();
+    if (m_session.isOpen() && answer.value(QStringLiteral("ok")).toBool() &&
+        (op == QLatin1String("dump") || op == QLatin1String("snapshot"))) {
+        // What the reads started comes before the next operation (the record
+        // file has a settle here).
+        QString error;
+        m_app->settle(0, m_options.settleTimeoutMs, &error);
+    }
     m_session.after(request, answer);
     if (request.contains(QStringLiteral("id")))
         answer.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));

@@ -34,6 +34,14 @@ bool isActing(const QJsonObject& request)
         if (action.startsWith(QLatin1String("get")) || action == QLatin1String("wifiState"))
             return false;
     }
+    // Reads of properties run the getters, and a getter may ask a service
+    // or emit: the replay makes the same reads, so that what they produce
+    // comes there too.
+    if (op == QLatin1String("dump") || op == QLatin1String("snapshot"))
+        return true;
+    if ((op == QLatin1String("expect") || op == QLatin1String("wait")) &&
+        request.contains(QStringLiteral("property")))
+        return true;
     for (const char* a : kActing) {
         if (op == QLatin1String(a))
             return true;
@@ -116,6 +124,10 @@ QJsonObject withoutSecrets(QJsonObject r)
         r.contains(QStringLiteral("value")))
         r.insert(QStringLiteral("value"), star);
     if (op == QLatin1String("set") && isSecretProperty(r.value(QStringLiteral("name")).toString()))
+        r.insert(QStringLiteral("value"), star);
+    if ((op == QLatin1String("expect") || op == QLatin1String("wait")) &&
+        r.contains(QStringLiteral("value")) &&
+        isSecretProperty(r.value(QStringLiteral("property")).toString()))
         r.insert(QStringLiteral("value"), star);
     if (op == QLatin1String("vehicle")) {
         const QString action = r.value(QStringLiteral("action")).toString();
@@ -402,7 +414,20 @@ void SessionRecorder::after(const QJsonObject& request, const QJsonObject& answe
     writeLine(line);
     if (m_source == Source::Window)
         return;
-    writeEvents();
+    if (op == QLatin1String("dump") || op == QLatin1String("snapshot")) {
+        // What the getters of every property asked and emitted comes from
+        // several threads in no fixed order: the replay makes the same
+        // reads and settles, as the console did after them, and its later
+        // waits pass over what they left in the views.
+        {
+            QMutexLocker lock(&m_mutex);
+            m_events.clear();
+        }
+        writeLine(QJsonObject{{QStringLiteral("op"), QStringLiteral("settle")},
+                              {QStringLiteral("at"), double(m_clock.elapsed())}});
+    } else {
+        writeEvents();
+    }
     writeStoredChanges();
 }
 

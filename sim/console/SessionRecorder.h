@@ -3,8 +3,11 @@
 // is written with its time offset ("at", milliseconds), followed by what it
 // produced: a "wait" for each controller signal and each service call (in
 // the order they came), an "expect" for each stored value that changed, and
-// for a "get" an "expect" of the value it read. Reads of the views (signals,
-// calls, log, wait, expect, ...) are not written: the script checks instead.
+// for a "get" an "expect" of the value it read. Reads of properties ("dump",
+// "snapshot", a "wait" or "expect" of a property value) are written as they
+// are, since their getters may ask the services. Reads of the views
+// (signals, calls, log, the other waits and expects, ...) are not written:
+// the script checks instead.
 //
 // Recorded in the window, the screens read the controller's properties all
 // the time, and many reads ask the services or the plug-in's worker. A

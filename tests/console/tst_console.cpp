@@ -704,7 +704,11 @@ void TestConsole::realRecordAndReplay()
                  R"({"op":"get","name":"iBalance"})",
                  R"({"op":"vehicle","action":"dimming","args":[9,4,7,7,7,7]})",
                  R"({"op":"get","name":"iBrightness"})",
+                 // Reads of every property ask the services from several threads.
+                 R"({"op":"dump"})",
                  R"({"op":"set","name":"iHourMode","value":0})",
+                 R"({"op":"snapshot"})",
+                 R"({"op":"expect","property":"iHourMode","value":0})",
                  R"({"op":"vehicle","action":"netAccountPassword","args":["topsecret"]})",
                  // The line test's key request (request 10), as hex: reserved byte, key.
                  R"({"op":"inject","service":"common","event":6,"args":[10,"00746f70736563726574"]})",
@@ -734,6 +738,8 @@ void TestConsole::realRecordAndReplay()
         R"({"op":"wait","args":[4,3],"call":"app_sound_set_param_value","service":"sound"})"));
     QVERIFY(script.contains(
         R"({"op":"expect","file":"hmi_setting.conf","key":"m_hourMode","section":"setup","value":"0"})"));
+    QVERIFY(script.contains(R"({"op":"dump","at":)"));
+    QVERIFY(script.contains(R"({"op":"snapshot","at":)"));
     QVERIFY(!script.contains("nothing"));         // a failed operation is not written
     QVERIFY(!script.contains(R"("op":"calls")")); // nor reads of the views
 
