@@ -157,6 +157,8 @@ private slots:
     void commandLineValueForms();
     void strictFields_data();
     void strictFields();
+    void restoreErrors_data();
+    void restoreErrors();
     void waitAndExpect();
     void viewsWithoutDraining();
     void strictScripts_data();
@@ -457,6 +459,67 @@ void TestConsole::strictFields()
     QVERIFY2(text.contains(error), qPrintable(text));
     static const QRegularExpression qtTypes(QStringLiteral("\\bQ[A-Z][A-Za-z]+|qlonglong|qint64"));
     QVERIFY2(!qtTypes.match(text).hasMatch(), qPrintable(text));
+}
+
+// A saved state that is not one names what is wrong, before anything
+// blocks or is lost.
+void TestConsole::restoreErrors_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "<fifo>": a named pipe instead of a file
+    QTest::addColumn<QString>("error");      // a part of the expected error text
+
+    QTest::newRow("empty") << QByteArray() << "the file is empty";
+    QTest::newRow("blank") << QByteArray(" \n") << "the file is empty";
+    QTest::newRow("array") << QByteArray("[1]") << "not a JSON object (a saved state is a JSON object)";
+    QTest::newRow("number") << QByteArray("42") << "not a JSON object";
+    QTest::newRow("cut short") << QByteArray(R"({"services":{)") << "malformed JSON";
+    QTest::newRow("fifo") << QByteArray("<fifo>") << "is not a regular file";
+    QTest::newRow("auto not a boolean") << QByteArray(R"({"services":{"sound":{"auto":"yes"}}})")
+                                        << R"(sound service: "auto" must be a boolean)";
+    QTest::newRow("answer of the wrong kind")
+        << QByteArray(R"({"services":{"sound":{"answers":{"app_sound_get_balance":"x"}}}})")
+        << R"(x.json": sound service: app_sound_get_balance: an integer is expected, got a string)";
+    QTest::newRow("unknown top-level field")
+        << QByteArray(R"({"vehicel":{}})") << R"(unknown field "vehicel" (its fields: services)";
+    QTest::newRow("misspelt vehicle field")
+        << QByteArray(R"({"vehicle":{"dimmng":[1,2,3,4,5,6]}})") << R"(vehicle: unknown field "dimmng")";
+    QTest::newRow("state of a service that has none")
+        << QByteArray(R"({"services":{"sound":{"state":{}}}})") << R"(sound service: unknown field "state")";
+    QTest::newRow("network key")
+        << QByteArray(R"({"services":{"wifi":{"state":{"networks":[{"ssid":"a","bssid":"b","key":"k"}]}}}})")
+        << R"(networks[0]: unknown field "key")";
+    QTest::newRow("T-Box password") << QByteArray(R"({"services":{"net":{"state":{"accountPassword":"k"}}}})")
+                                    << R"(net service: state: unknown field "accountPassword")";
+}
+
+void TestConsole::restoreErrors()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    if (!m_errorConsole || m_errorConsoleKind != 1) {
+        m_errorConsole = std::make_unique<ConsoleProcess>();
+        m_errorConsoleKind = 1;
+        QVERIFY(m_errorConsole->start(true));
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("x.json"));
+    if (content == "<fifo>") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QJsonObject answer = m_errorConsole->send(op("restore", {{QStringLiteral("file"), path}}));
+    QCOMPARE(answer.value(QStringLiteral("ok")).toBool(true), false);
+    const QString text = errorOf(answer);
+    QVERIFY2(text.contains(error), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("service: app_sound_get_balance: sound service")),
+             qPrintable(text));
+    static const QRegularExpression qtTypes(QStringLiteral("\\bQ[A-Z][A-Za-z]+|qlonglong|qint64"));
+    // The temporary path may look like a type name.
+    QVERIFY2(!qtTypes.match(QString(text).remove(path)).hasMatch(), qPrintable(text));
 }
 
 void TestConsole::waitAndExpect()

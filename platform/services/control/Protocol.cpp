@@ -3,6 +3,7 @@
 #include "simsvc/Protocol.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSet>
@@ -306,11 +307,24 @@ QJsonObject opRestore(const QJsonObject& r, const Host& host)
     QString error, path;
     if (!needString(r, QStringLiteral("file"), &path, &error))
         return fail(error);
+    // A FIFO or a device would block the console or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("restore: cannot read \"%1\": it is not a regular file").arg(clip(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("restore: cannot read \"%1\": %2").arg(clip(path), file.errorString()));
+    constexpr qint64 kMaxStateBytes = 16 * 1024 * 1024;
+    const QByteArray bytes = file.read(kMaxStateBytes + 1);
+    if (bytes.size() > kMaxStateBytes)
+        return fail(QStringLiteral("restore: \"%1\" is larger than 16 MiB").arg(clip(path)));
+    const QByteArray text = bytes.trimmed();
+    if (!text.startsWith('{'))
+        return fail(QStringLiteral("restore: \"%1\": %2 (a saved state is a JSON object)")
+                        .arg(clip(path), text.isEmpty() ? QStringLiteral("the file is empty")
+                                                        : QStringLiteral("not a JSON object")));
     QJsonObject state, parseError;
-    if (!parseRequest(file.read(16 * 1024 * 1024), &state, &parseError))
+    if (!parseRequest(text, &state, &parseError))
         return fail(QStringLiteral("restore: \"%1\": %2")
                         .arg(clip(path), parseError.value(QStringLiteral("error")).toString()));
     if (!waitIdle(host.idleTimeoutMs))
@@ -710,6 +724,15 @@ struct StateReader
             out->append(v.toString());
         }
     }
+    // A key the saved state does not have (a misspelt one would be lost).
+    void known(const QJsonObject& o, const QString& where, const QStringList& keys)
+    {
+        for (auto it = o.begin(); it != o.end() && error.isEmpty(); ++it) {
+            if (!keys.contains(it.key()))
+                error = QStringLiteral("%1unknown field \"%2\" (its fields: %3)")
+                            .arg(where, clip(it.key()), keys.join(QStringLiteral(", ")));
+        }
+    }
     bool fail(const QString& where, const QString& key, const QString& want, const QJsonValue& got)
     {
         if (error.isEmpty())
@@ -722,6 +745,11 @@ QString restoreWifi(const QJsonObject& o)
 {
     StateReader r;
     const QString where = QStringLiteral("wifi service: state: ");
+    r.known(o, where,
+            {QStringLiteral("switch"), QStringLiteral("apSwitch"), QStringLiteral("networks"),
+             QStringLiteral("connected"), QStringLiteral("apSsid"), QStringLiteral("clients"),
+             QStringLiteral("whiteList"), QStringLiteral("macAcl"), QStringLiteral("dns"),
+             QStringLiteral("scanDelay"), QStringLiteral("statusNameDelay")});
     WifiServiceState w;
     r.integer(o, QStringLiteral("switch"), where, &w.switchValue);
     r.integer(o, QStringLiteral("apSwitch"), where, &w.apSwitchValue);
@@ -734,6 +762,9 @@ QString restoreWifi(const QJsonObject& o)
                 break;
             }
             const QJsonObject n = list.at(i).toObject();
+            r.known(n, at,
+                    {QStringLiteral("ssid"), QStringLiteral("bssid"), QStringLiteral("authType"),
+                     QStringLiteral("signalLevel")});
             WifiNetwork net;
             r.text(n, QStringLiteral("ssid"), at, &net.ssid);
             r.text(n, QStringLiteral("bssid"), at, &net.bssid);
@@ -752,6 +783,7 @@ QString restoreWifi(const QJsonObject& o)
                 r.fail(where, QStringLiteral("clients[%1]").arg(i), QStringLiteral("an object"), list.at(i));
                 break;
             }
+            r.known(list.at(i).toObject(), at, {QStringLiteral("mac"), QStringLiteral("name")});
             HotspotClient c;
             r.text(list.at(i).toObject(), QStringLiteral("mac"), at, &c.mac);
             r.text(list.at(i).toObject(), QStringLiteral("name"), at, &c.name);
@@ -773,6 +805,9 @@ QString restoreNet(const QJsonObject& o)
 {
     StateReader r;
     const QString where = QStringLiteral("net service: state: ");
+    r.known(o, where,
+            {QStringLiteral("usedMb"), QStringLiteral("totalMb"), QStringLiteral("passwordCheckCode"),
+             QStringLiteral("emergencyContact")});
     NetServiceSettings n;
     r.number(o, QStringLiteral("usedMb"), where, &n.usedMb);
     r.number(o, QStringLiteral("totalMb"), where, &n.totalMb);
@@ -850,8 +885,13 @@ QString restoreServicesState(const QJsonObject& state)
 {
     StateReader r;
     QJsonObject services, vehicle;
+    r.known(state, QString(),
+            {QStringLiteral("services"), QStringLiteral("pendingStarts"), QStringLiteral("vehicle")});
     r.object(state, QStringLiteral("services"), QString(), &services);
     r.object(state, QStringLiteral("vehicle"), QString(), &vehicle);
+    r.known(
+        vehicle, QStringLiteral("vehicle: "),
+        {QStringLiteral("positionLight"), QStringLiteral("dimming"), QStringLiteral("remotePermissions")});
     for (auto it = services.begin(); it != services.end() && r.error.isEmpty(); ++it) {
         Service s;
         if (!serviceFromName(it.key(), &s))
@@ -862,8 +902,16 @@ QString restoreServicesState(const QJsonObject& state)
             break;
         }
         o = it.value().toObject();
-        r.object(o, QStringLiteral("answers"), it.key() + QStringLiteral(" service: "), &part);
-        r.object(o, QStringLiteral("state"), it.key() + QStringLiteral(" service: "), &part);
+        const QString where = it.key() + QStringLiteral(" service: ");
+        QStringList keys{QStringLiteral("auto"), QStringLiteral("answers"), QStringLiteral("registered")};
+        if (s == Service::Wifi || s == Service::Net || s == Service::Process)
+            keys << QStringLiteral("state");
+        r.known(o, where, keys);
+        r.object(o, QStringLiteral("answers"), where, &part);
+        r.object(o, QStringLiteral("state"), where, &part);
+        if (o.contains(QStringLiteral("auto")) && !o.value(QStringLiteral("auto")).isBool())
+            r.fail(where, QStringLiteral("auto"), QStringLiteral("a boolean"),
+                   o.value(QStringLiteral("auto")));
     }
     QJsonArray dimming, remote;
     const bool hasDimming =
@@ -901,7 +949,9 @@ QString restoreServicesState(const QJsonObject& state)
             if (e.isEmpty())
                 e = setAnswer(s, a.key(), value);
             if (!e.isEmpty())
-                return QStringLiteral("%1 service: %2: %3").arg(it.key(), clip(a.key()), e);
+                return e.startsWith(it.key() + QStringLiteral(" service"))
+                           ? e
+                           : QStringLiteral("%1 service: %2: %3").arg(it.key(), clip(a.key()), e);
         }
         setAutoMode(s, o.value(QStringLiteral("auto")).toBool());
     }
