@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -209,12 +210,25 @@ QJsonObject Console::execute(const QJsonObject& request)
         if (!simsvc::protocol::checkFields(request, op, entry.fields, &error))
             return fail(error);
         if (request.contains(QStringLiteral("at"))) {
+            // A day bounds what a kept pace may wait for one line.
+            constexpr qint64 kMaxAtMs = 24 * 3600 * 1000;
             qint64 at = 0;
-            if (!jsonToInteger(request.value(QStringLiteral("at")), &at) || at < 0)
+            const QJsonValue v = request.value(QStringLiteral("at"));
+            if (!jsonToInteger(v, &at) || at < 0)
                 return fail(
                     QStringLiteral("field \"at\" must be a non-negative integer (milliseconds), got %1")
-                        .arg(jsonKind(request.value(QStringLiteral("at")))));
+                        .arg(jsonKind(v)));
+            if (at > kMaxAtMs)
+                return fail(QStringLiteral("field \"at\" must be at most %1 (milliseconds: 24 hours), got %2")
+                                .arg(kMaxAtMs)
+                                .arg(at));
             // Keeping the pace: a recorded line runs no earlier than it ran.
+            if (m_pace && at - m_paceClock.elapsed() > 10000) {
+                std::fprintf(
+                    stderr, "settings-sim: keeping the pace: waiting %lld s for the line at %lld ms\n",
+                    static_cast<long long>((at - m_paceClock.elapsed()) / 1000), static_cast<long long>(at));
+                std::fflush(stderr);
+            }
             while (m_pace && m_paceClock.elapsed() < at)
                 runEventLoop(int(qMin<qint64>(at - m_paceClock.elapsed(), 50)));
         }

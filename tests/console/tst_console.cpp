@@ -651,6 +651,13 @@ void TestConsole::strictScripts_data()
         << QStringList{QStringLiteral("--strict")}
         << QByteArray("{\"op\":\"settle\",\"msec\":1}\n{\"op\":\"dump\"}\n") << 1 << 1
         << R"(line 1 failed: unknown field "msec")";
+    // A kept pace never waits without bound for a line.
+    QTest::newRow("pace with an at beyond a day")
+        << QStringList()
+        << QByteArray("{\"op\":\"script\",\"strict\":true,\"pace\":true}\n"
+                      "{\"op\":\"help\",\"at\":0}\n{\"op\":\"settle\",\"at\":9007199254740991}\n")
+        << 1 << 3
+        << R"(line 3 failed: field "at" must be at most 86400000 (milliseconds: 24 hours), got 9007199254740991)";
 }
 
 void TestConsole::strictScripts()
