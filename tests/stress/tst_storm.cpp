@@ -288,7 +288,21 @@ void TestStorm::storm()
     if (!simsvc::waitIdle(60000))
         QFAIL(qPrintable(QStringLiteral("the services did not become idle") + busyReport()));
     testhost::settle();
-    QTRY_VERIFY_WITH_TIMEOUT((testhost::settle(1), simsvc::idle()), 30000);
+    // A pass of the GUI's events may still hand the services work (a timer
+    // the storm started), so rest is a pass after which they are idle. The
+    // check has a side effect, so it runs in a loop of its own: QTRY_* would
+    // evaluate it again after success and could see the next timer's work.
+    QDeadlineTimer restDeadline(30000);
+    bool atRest = false;
+    while (!atRest && !restDeadline.hasExpired()) {
+        testhost::settle(1);
+        atRest = simsvc::idle();
+        if (!atRest)
+            QTest::qWait(20);
+    }
+    if (!atRest)
+        QFAIL(qPrintable(QStringLiteral("the services kept getting work for 30 s after the storm") +
+                         busyReport()));
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
         (void)meta->property(i).read(m_controller);
 
