@@ -78,16 +78,33 @@ void DestroyAppControl()
 
 // ---- Process start callbacks --------------------------------------------------
 
+// The controller a process-start callback reaches. None when the host deleted
+// it meanwhile: the callback is then dropped rather than given a new
+// controller made on the process manager's thread.
+static CSettingCtrl* startedController(const char* where)
+{
+    CSettingCtrl* controller = CMultileton<CSettingCtrl>::existing();
+    if (!controller) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, setting_control = %d\n", where, 0);
+    }
+    return controller;
+}
+
 static void setting_sound_app_start(zel_cas_int)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_sound_app_start()");
-    CMultileton<CSettingCtrl>::instance()->registerSoundCallBack();
+    if (CSettingCtrl* controller = startedController("setting_sound_app_start()")) {
+        controller->registerSoundCallBack();
+    }
 }
 
 static void setting_commom_app_start(zel_cas_int)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_commom_app_start()");
-    CSettingCtrl* controller = CMultileton<CSettingCtrl>::instance();
+    CSettingCtrl* controller = startedController("setting_commom_app_start()");
+    if (!controller) {
+        return;
+    }
     controller->registerCommonCallBack();
     // This runs on the process manager's thread: the controller's members
     // belong to the GUI thread, so the brightness is read and announced there.
@@ -97,7 +114,9 @@ static void setting_commom_app_start(zel_cas_int)
 static void setting_net_app_start(zel_cas_int)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_net_app_start()");
-    CMultileton<CSettingCtrl>::instance()->registerAppnetCallBack();
+    if (CSettingCtrl* controller = startedController("setting_net_app_start()")) {
+        controller->registerAppnetCallBack();
+    }
 }
 
 // ---- Construction and teardown ----------------------------------------------------
@@ -195,9 +214,8 @@ CSettingCtrl::~CSettingCtrl()
 {
     static const char* const where = "CSettingCtrl::~CSettingCtrl()";
     // A host that deletes the controller may create it again.
-    if (m_instance1 == this) {
-        m_instance1 = nullptr;
-    }
+    CSettingCtrl* self = this;
+    m_instance1.compare_exchange_strong(self, nullptr);
     // The worker and a Wi-Fi registration still running call the bridge:
     // they end before it goes.
     if (m_wifiThread) {

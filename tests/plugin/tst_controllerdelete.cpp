@@ -3,7 +3,8 @@
 // not run on into the deleted bridge, the second call publishes a controller
 // that works, the services' answers that came in between leave it a bridge
 // of the application's thread, and the worker threads still end with the
-// application.
+// application. Start callbacks of services whose processes come up after the
+// deletion are dropped.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -58,6 +59,45 @@ int main(int argc, char** argv)
             QMetaObject::invokeMethod(next, "getWifiList");
             testhost::settle();
         }
+
+        // Services whose processes are still starting when the host deletes
+        // the controller: their start callbacks, on the process manager's
+        // thread, find no controller and are dropped.
+        const QStringList processes{QStringLiteral("app-sound"), QStringLiteral("app-common"),
+                                    QStringLiteral("app-net")};
+        for (const QString& process : processes)
+            simsvc::setProcessState(process, 1);
+        QObject* starting = plugin.create();
+        if (!starting)
+            return fail("the plug-in did not start while its services were starting");
+        testhost::settle();
+        if (simsvc::pendingStarts().size() != processes.size())
+            return fail("the controller did not wait for its services' processes:", simsvc::pendingStarts());
+        delete starting;
+        testhost::settle();
+        const qsizetype tracesBefore = log.traces(2011, 8).size();
+        for (const QString& process : processes) {
+            const QString error = simsvc::startProcess(process);
+            if (!error.isEmpty())
+                return fail("a process did not start:", {error});
+        }
+        testhost::settle();
+        const QStringList late = log.traces(2011, 8).mid(tracesBefore);
+        for (const char* registration :
+             {"registerSoundCallBack()", "registerCommonCallBack()", "registerAppnetCallBack()"}) {
+            if (late.contains(QLatin1String(registration)))
+                return fail("a start callback after the deletion reached a controller; traces:", late);
+        }
+        const QStringList dropped{QStringLiteral("setting_sound_app_start(), setting_control = 0"),
+                                  QStringLiteral("setting_commom_app_start(), setting_control = 0"),
+                                  QStringLiteral("setting_net_app_start(), setting_control = 0")};
+        for (const QString& line : dropped) {
+            if (!log.errors().contains(line))
+                return fail("a dropped start callback was not told in the error log:", log.errors());
+        }
+        if (!plugin.create() || !plugin.controller()->property("iHourMode").isValid())
+            return fail("CreateAppControl after the dropped start callbacks published none");
+        testhost::settle();
     }
     app.reset();
     messages.stop();
