@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <pthread.h>
+#include <thread>
 
 #include "CommonCall.h"
 #include "SettingCallbacks.h"
@@ -32,10 +33,10 @@ CSettingLib* CSettingLib::instance()
     if (bridge) {
         return bridge;
     }
-    // After a host deleted the controller, the services still call back, on
-    // their own threads and maybe two at once: one bridge is made, and it
-    // belongs to the application's thread, where the next controller adopts
-    // it as its child.
+    // Made by the controller on the GUI thread; service callbacks never make
+    // one (deliver()). Should a host start the controller off its GUI thread,
+    // two calls at once still make one bridge, and it belongs to the
+    // application's thread like the controller's other objects.
     std::lock_guard<std::mutex> lock(instanceMutex());
     bridge = m_instance.load(std::memory_order_relaxed);
     if (!bridge) {
@@ -49,6 +50,34 @@ CSettingLib* CSettingLib::instance()
     return bridge;
 }
 
+namespace {
+// Service callbacks inside the bridge now, on all threads and on this one.
+std::atomic<int> g_callbacksInside{0};
+thread_local int t_callbacksInside = 0;
+constexpr int kCallbackWaitMs = 3000;
+} // namespace
+
+CSettingLib* CSettingLib::enterCallback()
+{
+    zel_debug_log(2011, 8, "%s\n", "instance()");
+    // Counted before the bridge is looked up, both sequentially consistent:
+    // destroyInstance() takes the bridge away before it reads the count, so
+    // either it sees this callback or this callback sees no bridge.
+    g_callbacksInside.fetch_add(1);
+    ++t_callbacksInside;
+    CSettingLib* bridge = m_instance.load();
+    if (!bridge) {
+        app_errorlog_output("HMI", "LOG_ERR", "%s, m_instance = %d\n", "instance()", 0);
+    }
+    return bridge;
+}
+
+void CSettingLib::leaveCallback()
+{
+    --t_callbacksInside;
+    g_callbacksInside.fetch_sub(1);
+}
+
 void CSettingLib::destroyInstance()
 {
     zel_debug_log(2011, 8, "%s\n", "destroyInstance()");
@@ -57,11 +86,26 @@ void CSettingLib::destroyInstance()
         std::lock_guard<std::mutex> lock(instanceMutex());
         bridge = m_instance.exchange(nullptr);
     }
-    if (bridge) {
-        delete bridge;
-    } else {
+    if (!bridge) {
         app_errorlog_output("HMI", "LOG_ERR", "%s, m_instance = %d\n", "destroyInstance()", 0);
+        return;
     }
+    // Callbacks that found the bridge before it was taken away leave it
+    // first; later ones find none. A callback of this thread that ends up here
+    // is not waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCallbackWaitMs);
+    int inside = 0;
+    while ((inside = g_callbacksInside.load() - t_callbacksInside) > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // Deleting it would pull it from under a callback that hangs:
+            // it is left to that callback instead.
+            app_errorlog_output("HMI", "LOG_ERR", "%s, callbacks = %d\n", "destroyInstance()", inside);
+            bridge->setParent(nullptr);
+            return;
+        }
+        std::this_thread::yield();
+    }
+    delete bridge;
 }
 
 CSettingLib::CSettingLib() : QObject(nullptr)
@@ -289,19 +333,22 @@ void CSettingLib::battOnRecoveryWifi(int wifiConfig, int wifiAPConfig, int pSlee
 void setting_sound_call_back(snd_response_t response, snd_result_t result)
 {
     zel_debug_log(2011, 8, "%s, response = %d,result = %d \n", "setting_sound_call_back()", response, result);
-    CSettingLib::instance()->notifyAppSoundCallBack(response, result);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppSoundCallBack(response, result); });
 }
 
 void settingWifiCallBack(net_operate_stat_t stat)
 {
     zel_debug_log(2011, 8, "%s, stat = %d\n", "settingWifiCallBack()", stat);
-    CSettingLib::instance()->notifyAppWifiCallBack(stat);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppWifiCallBack(stat); });
 }
 
 void settingApListcallback(net_operate_stat_t stat, station_info_t* list)
 {
     zel_debug_log(2011, 8, "%s, stat = %d\n", "settingWifiCallBack()", stat);
-    CSettingLib::instance()->notifyAppWifiApListCallBack(stat, list);
+    if (!CSettingLib::deliver(
+            [&](CSettingLib* bridge) { bridge->notifyAppWifiApListCallBack(stat, list); })) {
+        std::free(list); // handed over to the plug-in, with nobody to take it
+    }
 }
 
 void settingAppnetCallBack(app_net_login_callback_message_id message_id,
@@ -309,5 +356,6 @@ void settingAppnetCallBack(app_net_login_callback_message_id message_id,
 {
     zel_debug_log(2011, 8, "%s, message_id = %d\n", "settingAppnetCallBack()", message_id);
     zel_debug_log(2011, 8, "%s, response_code = %d\n", "settingAppnetCallBack()", response_code);
-    CSettingLib::instance()->notifyAppnetCallBack(message_id, response_code, data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppnetCallBack(message_id, response_code, data); });
 }

@@ -27,6 +27,19 @@ class CSettingLib : public QObject
 public:
     static CSettingLib* instance();
     static void destroyInstance();
+    // How a service's C callback reaches the bridge, on the service's thread:
+    // `call(bridge)` runs unless there is no bridge (the host deleted the
+    // controller), and then the callback is dropped: false. destroyInstance()
+    // waits for the callbacks inside the bridge before it deletes it.
+    template <typename Call> static bool deliver(Call&& call)
+    {
+        CSettingLib* bridge = enterCallback();
+        if (bridge) {
+            call(bridge);
+        }
+        leaveCallback();
+        return bridge != nullptr;
+    }
 
     // ---- Registration --------------------------------------------------
     void registerSoundCallBack();
@@ -441,6 +454,8 @@ private:
     ~CSettingLib() override;
 
     static std::atomic<CSettingLib*> m_instance;
+    static CSettingLib* enterCallback();
+    static void leaveCallback();
 
     // ---- Members (set once by the registration paths, read by every
     //      wrapper; atomics because registration may run on the process

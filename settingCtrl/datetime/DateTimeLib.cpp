@@ -234,11 +234,12 @@ void CSettingLib::notifyAppCommonNAVITimeCallBack(app_comm_gps_date_time_t* gps_
 void setting_commom_systime_callback(void* user)
 {
     zel_debug_log(2003, 8, "%s\n", "setting_commom_systime_callback()");
-    CSettingLib::instance()->notifyAppCommonSystimeCallBack(user);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppCommonSystimeCallBack(user); });
 }
 
 void setting_commom_naviTime_callback(app_comm_gps_date_time_t* gps_time, void* user)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_commom_naviTime_callback()");
-    CSettingLib::instance()->notifyAppCommonNAVITimeCallBack(gps_time, user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonNAVITimeCallBack(gps_time, user); });
 }

@@ -375,31 +375,36 @@ void setting_commom_dimming_vehicle_callback(app_comm_dimming_mhu_callback_t dim
         dimming.dimmingVehicleDarkoffChange, dimming.dimmingVehicleDarkonChange,
         dimming.dimmingIpcDarkoffChange, dimming.dimmingIpcDarkonChange, dimming.dimmingHudDarkoffChange,
         dimming.dimmingHudDarkonChange, dimming.dayNightStatusChange);
-    CSettingLib::instance()->notifyAppCommonDimmingVehicleCallBack(dimming, user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonDimmingVehicleCallBack(dimming, user); });
 }
 
 void setting_commom_mhu_set_callback(app_com_LCD_backlight_step_t step_offset, void* user)
 {
     zel_debug_log(2011, 2, "%s, step_offset = %d \n", "setting_commom_mhu_set_callback()", step_offset);
-    CSettingLib::instance()->notifyAppCommonMHUSetCallBack(step_offset, user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonMHUSetCallBack(step_offset, user); });
 }
 
 void setting_commom_mhu_get_callback(app_com_LCD_backlight_step_t get_step_offset, void* user)
 {
     zel_debug_log(2011, 2, "%s, get_step_offset = %d \n", "setting_commom_mhu_get_callback()",
                   get_step_offset);
-    CSettingLib::instance()->notifyAppCommonMHUGetCallBack(get_step_offset, user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonMHUGetCallBack(get_step_offset, user); });
 }
 
 void setting_commom_hud_angle_callback(unsigned char hud_angle, void* user)
 {
     zel_debug_log(2011, 2, "%s, hud_angle = %d \n", "setting_commom_hud_angle_callback()", int(hud_angle));
-    CSettingLib::instance()->notifyAppCommonHUDAngleCallBack(hud_angle, user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonHUDAngleCallBack(hud_angle, user); });
 }
 
 void setting_commom_abox_brightness_callback(app_com_abox_brightness_t brightness_sts, void* user)
 {
     zel_debug_log(2011, 8, "%s,brightness_sts = %d\n", "setting_commom_abox_brightness_callback()",
                   brightness_sts);
-    CSettingLib::instance()->notifyAppCommonAboxBrightnessCallBack(brightness_sts, user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonAboxBrightnessCallBack(brightness_sts, user); });
 }

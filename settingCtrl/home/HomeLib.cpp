@@ -25,5 +25,5 @@ void CSettingLib::notifyAppCommonnavicheckCallBack(void*)
 void setting_commom_navi_check_callback(void* user)
 {
     zel_debug_log(2011, 2, "%s\n", "setting_commom_navi_check_callback()");
-    CSettingLib::instance()->notifyAppCommonnavicheckCallBack(user);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppCommonnavicheckCallBack(user); });
 }

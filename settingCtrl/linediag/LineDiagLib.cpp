@@ -224,7 +224,8 @@ const RequestRow* requestRow(int id)
 void setting_commom_line_diag_callback(app_comm_line_diag_id_t id, app_comm_line_diag_t info, void* user)
 {
     zel_debug_log(2003, 8, "%s\n", "setting_commom_line_diag_callback()");
-    CSettingLib::instance()->notifyAppCommonLineDiagCallBack(id, info, user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonLineDiagCallBack(id, info, user); });
 }
 
 void CSettingLib::notifyAppCommonLineDiagCallBack(app_comm_line_diag_id_t id, app_comm_line_diag_t info,

@@ -33,19 +33,20 @@ void sendAnswer(app_common_handle_t handle, const char* where, const char* forma
 void screen_output_setup_callback(app_com_screen_output_kind_t kind, void* user)
 {
     zel_debug_log(2011, 2, "%s\n", "screen_output_setup_callback()");
-    CSettingLib::instance()->notifyAppCommonOutPutSetUpCallBack(kind, user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonOutPutSetUpCallBack(kind, user); });
 }
 
 void screen_output_quit_callback(void* user)
 {
     zel_debug_log(2011, 2, "%s\n", "screen_output_quit_callback()");
-    CSettingLib::instance()->notifyAppCommonOutPutQuitCallBack(user);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppCommonOutPutQuitCallBack(user); });
 }
 
 void dids_get_screen_output_callback(void* user)
 {
     zel_debug_log(2011, 2, "%s\n", "dids_get_screen_output_callback()");
-    CSettingLib::instance()->notifyAppCommonDIDsGetOutPutCallBack(user);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppCommonDIDsGetOutPutCallBack(user); });
 }
 
 void CSettingLib::notifyAppCommonOutPutSetUpCallBack(app_com_screen_output_kind_t kind, void* user)

@@ -389,19 +389,24 @@ void CSettingLib::notifyAppCommonRadioResetCallBack(app_com_radio_reset_t radio_
 void setting_commom_abox_sound_callback(app_com_abox_sound_sts_t sound_sts, void* user_data)
 {
     zel_debug_log(2011, 8, "%s,sound_sts = %d\n", "setting_commom_abox_sound_callback()", sound_sts);
-    CSettingLib::instance()->notifyAppCommonAboxSoundCallBack(sound_sts, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonAboxSoundCallBack(sound_sts, user_data); });
 }
 
 void setting_commom_audioreset_callback(app_com_audio_reset_t audio_reset_value, void* user_data)
 {
     zel_debug_log(2011, 2, "%s, audio_reset_value = %d\n", "setting_commom_audioreset_callback()",
                   audio_reset_value);
-    CSettingLib::instance()->notifyAppCommonAudioResetCallBack(audio_reset_value, user_data);
+    CSettingLib::deliver([&](CSettingLib* bridge) {
+        bridge->notifyAppCommonAudioResetCallBack(audio_reset_value, user_data);
+    });
 }
 
 void setting_commom_radioreset_callback(app_com_radio_reset_t radio_reset_value, void* user_data)
 {
     zel_debug_log(2011, 2, "%s, radio_reset_value = %d\n", "setting_commom_radioreset_callback()",
                   radio_reset_value);
-    CSettingLib::instance()->notifyAppCommonRadioResetCallBack(radio_reset_value, user_data);
+    CSettingLib::deliver([&](CSettingLib* bridge) {
+        bridge->notifyAppCommonRadioResetCallBack(radio_reset_value, user_data);
+    });
 }

@@ -104,5 +104,6 @@ void CSettingLib::notifyAppCommonResetFactoryFailedCallBack(void*)
 void setting_commom_resetfactory_failed_callback(void* user)
 {
     zel_debug_log(2011, 2, "%s\n", "setting_commom_resetfactory_failed_callback()");
-    CSettingLib::instance()->notifyAppCommonResetFactoryFailedCallBack(user);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonResetFactoryFailedCallBack(user); });
 }

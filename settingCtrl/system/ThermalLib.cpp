@@ -68,5 +68,5 @@ void CSettingLib::notifyAppCommonSocHighTempCallBack(void*)
 void setting_commom_soc_high_temp_callback(void* user)
 {
     zel_debug_log(2011, 2, "%s\n", "setting_commom_soc_high_temp_callback()");
-    CSettingLib::instance()->notifyAppCommonSocHighTempCallBack(user);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppCommonSocHighTempCallBack(user); });
 }

@@ -85,11 +85,12 @@ void CSettingLib::notifyAppCommonEBAFCWCallBack(app_comm_eba_fcw_chg_sts_callbac
 void setting_commom_bsd_callback(app_comm_can_bsd_sts_t sts, void* user_data)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_commom_bsd_callback()");
-    CSettingLib::instance()->notifyAppCommonBSDCallBack(sts, user_data);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppCommonBSDCallBack(sts, user_data); });
 }
 
 void setting_commom_eba_fcw_callback(app_comm_eba_fcw_chg_sts_callback_t eba_fcw_chg_sts, void* user_data)
 {
     logEbaFcw("setting_commom_eba_fcw_callback()", eba_fcw_chg_sts);
-    CSettingLib::instance()->notifyAppCommonEBAFCWCallBack(eba_fcw_chg_sts, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonEBAFCWCallBack(eba_fcw_chg_sts, user_data); });
 }

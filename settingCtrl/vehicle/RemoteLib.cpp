@@ -59,5 +59,6 @@ void CSettingLib::notifyAppCommonRemoteCallBack(app_comm_remote_setting_info_t r
 void setting_commom_remote_callback(app_comm_remote_setting_info_t remote, void* user_data)
 {
     zel_debug_log(2011, 2, "%s\n", "setting_commom_remote_callback()");
-    CSettingLib::instance()->notifyAppCommonRemoteCallBack(remote, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonRemoteCallBack(remote, user_data); });
 }

@@ -423,57 +423,67 @@ void setting_commom_can_callback(app_comm_can_mode_id_t id, app_comm_can_mode_st
                                  void* user_data)
 {
     zel_debug_log(2011, 8, "%s, id = %d\n", "setting_commom_can_callback()", id);
-    CSettingLib::instance()->notifyAppCommonCANCallBack(id, status, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonCANCallBack(id, status, user_data); });
 }
 
 void setting_commom_follow_callback(app_com_flm_time_flag_t flm_time_chg_flag,
                                     app_com_fomeho_lightstatus_t flm_time_sts, void* user_data)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_commom_follow_callback()");
-    CSettingLib::instance()->notifyAppCommonFOLLOWCallBack(flm_time_chg_flag, flm_time_sts, user_data);
+    CSettingLib::deliver([&](CSettingLib* bridge) {
+        bridge->notifyAppCommonFOLLOWCallBack(flm_time_chg_flag, flm_time_sts, user_data);
+    });
 }
 
 void setting_commom_welcome_callback(app_com_welcome_light_t sts, void* user_data)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_commom_welcome_callback()");
-    CSettingLib::instance()->notifyAppCommonWelcomeCallBack(sts, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonWelcomeCallBack(sts, user_data); });
 }
 
 void setting_commom_carspeed_callback(double speed, void* user_data)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_commom_carspeed_callback()");
-    CSettingLib::instance()->notifyAppCommonCarspeedCallBack(speed, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonCarspeedCallBack(speed, user_data); });
 }
 
 void setting_commom_lock_callback(app_comm_get_lock_info_t lock_info, void* user_data)
 {
     zel_debug_log(2011, 8, "%s,lock_info = %d\n", "setting_commom_lock_callback()",
                   lock_info.lock_unlock_sts);
-    CSettingLib::instance()->notifyAppCommonLockCallBack(lock_info, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonLockCallBack(lock_info, user_data); });
 }
 
 void setting_commom_wireless_charging_callback(app_com_wireless_charging_t wlc_sts, void* user_data)
 {
     zel_debug_log(2011, 8, "%s,wlc_sts = %d\n", "setting_commom_wireless_charging_callback()", wlc_sts);
-    CSettingLib::instance()->notifyAppCommonWirelessChargCallBack(wlc_sts, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonWirelessChargCallBack(wlc_sts, user_data); });
 }
 
 void setting_commom_ambient_callback(app_com_ambient_light_t ambient_light_info, void* user_data)
 {
     zel_debug_log(2011, 8, "%s,ambient_light_info = %d\n", "setting_commom_ambient_callback()",
                   ambient_light_info);
-    CSettingLib::instance()->notifyAppCommonAmbientCallBack(ambient_light_info, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonAmbientCallBack(ambient_light_info, user_data); });
 }
 
 void setting_commom_msd_callback(app_com_urgency_note_status_t msd_sts, void* user_data)
 {
     zel_debug_log(2011, 8, "%s,msd_sts = %d\n", "setting_commom_msd_callback()", msd_sts.msd_sts);
-    CSettingLib::instance()->notifyAppCommonMSDCallBack(msd_sts, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonMSDCallBack(msd_sts, user_data); });
 }
 
 void setting_commom_fks_callback(app_com_rcv_fks_sensor_status_t fks_sensor_sts, void*)
 {
-    CSettingLib::instance()->notifyAppCommonFKSCallBack(fks_sensor_sts, nullptr);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAppCommonFKSCallBack(fks_sensor_sts, nullptr); });
 }
 
 void setting_commom_seatmemoryswitch_callback(app_comm_seat_memory_chg_sts_callback_t seat_memory_info,
@@ -481,19 +491,23 @@ void setting_commom_seatmemoryswitch_callback(app_comm_seat_memory_chg_sts_callb
 {
     zel_debug_log(2011, 8, "%s, seat_memory_info = %d\n", "setting_commom_seatmemoryswitch_callback()",
                   seat_memory_info.seat_memory_info);
-    CSettingLib::instance()->notifyAPPCommonseatmemoryswitchCallBack(seat_memory_info, user_data);
+    CSettingLib::deliver([&](CSettingLib* bridge) {
+        bridge->notifyAPPCommonseatmemoryswitchCallBack(seat_memory_info, user_data);
+    });
 }
 
 void setting_commom_easyentry_callback(app_com_easy_entry_t easy_entry_info, void* user_data)
 {
     zel_debug_log(2011, 8, "%s, easy_entry_info = %d,user_data = %d\n", "setting_commom_easyentry_callback()",
                   easy_entry_info, userData(user_data));
-    CSettingLib::instance()->notifyAPPCommoneasyentryCallBack(easy_entry_info, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAPPCommoneasyentryCallBack(easy_entry_info, user_data); });
 }
 
 void setting_commom_memorymode_callback(app_com_memory_mode_setting_t memory_mode_info, void* user_data)
 {
     zel_debug_log(2011, 8, "%s, memory_mode_info = %d,user_data = %d\n",
                   "setting_commom_memorymode_callback()", memory_mode_info, userData(user_data));
-    CSettingLib::instance()->notifyAPPCommonmemorymodeCallBack(memory_mode_info, user_data);
+    CSettingLib::deliver(
+        [&](CSettingLib* bridge) { bridge->notifyAPPCommonmemorymodeCallBack(memory_mode_info, user_data); });
 }

@@ -117,7 +117,7 @@ void CSettingLib::notifyAppCommonWifiCallBack(app_comm_wifi_name_and_pw_t namePw
 void setting_commom_wifi_name_pw_callback(app_comm_wifi_name_and_pw_t name_pw, void*)
 {
     zel_debug_log(2011, 8, "%s\n", "setting_commom_wifi_name_pw_callback()");
-    CSettingLib::instance()->notifyAppCommonWifiCallBack(name_pw);
+    CSettingLib::deliver([&](CSettingLib* bridge) { bridge->notifyAppCommonWifiCallBack(name_pw); });
     wifitext::wipe(name_pw.wifi_pw, sizeof(name_pw.wifi_pw));
 }
 

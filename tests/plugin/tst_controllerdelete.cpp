@@ -4,14 +4,22 @@
 // that works, the services' answers that came in between leave it a bridge
 // of the application's thread, and the worker threads still end with the
 // application. Start callbacks of services whose processes come up after the
-// deletion are dropped.
+// deletion are dropped, and so are service callbacks that come while no
+// controller is there; one already inside the bridge keeps it until it
+// returns.
 #include <QCoreApplication>
+#include <QMutex>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "PluginHost.h"
 #include "QtMessageCapture.h"
+#include "services/zel_net.h"
 
 namespace {
 
@@ -75,6 +83,19 @@ int main(int argc, char** argv)
             return fail("the controller did not wait for its services' processes:", simsvc::pendingStarts());
         delete starting;
         testhost::settle();
+        // With no controller, a service's event is dropped; a client list the
+        // plug-in would take over is released (the leak check at exit).
+        station_info_t client;
+        std::memset(&client, 0x41, sizeof client);
+        client.station_count = 1;
+        const QVariantList clients{QByteArray(reinterpret_cast<const char*>(&client), int(sizeof client))};
+        const QString aplist =
+            simsvc::inject(simsvc::Service::Wifi, "aplist", {int(HMI_WIFI_AP_STATION_LIST), clients});
+        const QString state = simsvc::inject(simsvc::Service::Wifi, "state", {45});
+        if (!aplist.isEmpty() || !state.isEmpty())
+            return fail("the network manager could not call back:", {aplist, state});
+        if (!log.errors().contains(QStringLiteral("instance(), m_instance = 0")))
+            return fail("a callback without a controller was not told in the error log:", log.errors());
         const qsizetype tracesBefore = log.traces(2011, 8).size();
         for (const QString& process : processes) {
             const QString error = simsvc::startProcess(process);
@@ -98,6 +119,55 @@ int main(int argc, char** argv)
         if (!plugin.create() || !plugin.controller()->property("iHourMode").isValid())
             return fail("CreateAppControl after the dropped start callbacks published none");
         testhost::settle();
+
+        // The host deletes the controller while the services call back on
+        // their own threads: a callback inside the bridge holds it until it
+        // returns, and one that comes later finds none and is dropped.
+        struct Stimulus
+        {
+            simsvc::Service service;
+            const char* event;
+            QVariantList args;
+        };
+        const std::vector<Stimulus> stimuli{{simsvc::Service::Sound, "sound", {33, 0}},
+                                            {simsvc::Service::Common, "22", {1}},
+                                            {simsvc::Service::Wifi, "state", {45}}};
+        std::atomic<bool> stop{false};
+        std::atomic<int> delivered{0};
+        QMutex errorMutex;
+        QStringList errors;
+        std::vector<std::thread> threads;
+        for (const Stimulus& stimulus : stimuli) {
+            threads.emplace_back([&] {
+                while (!stop.load()) {
+                    const QString error = simsvc::inject(stimulus.service, stimulus.event, stimulus.args);
+                    if (!error.isEmpty()) {
+                        QMutexLocker lock(&errorMutex);
+                        errors << error;
+                        return;
+                    }
+                    delivered.fetch_add(1);
+                }
+            });
+        }
+        for (int round = 0; round < 30; ++round) {
+            QObject* controller = plugin.controller();
+            const int before = delivered.load();
+            while (delivered.load() < before + 6)
+                QCoreApplication::processEvents();
+            delete controller;
+            QCoreApplication::processEvents();
+            if (!plugin.create())
+                return fail("CreateAppControl while the services called back published none");
+        }
+        stop.store(true);
+        for (std::thread& thread : threads)
+            thread.join();
+        if (!errors.isEmpty())
+            return fail("a service could not call back:", errors);
+        testhost::settle();
+        if (!plugin.controller()->property("iHourMode").isValid())
+            return fail("the controller made while the services called back does not answer");
     }
     app.reset();
     messages.stop();
