@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QQmlContext>
 #include <QThread>
+#include <atomic>
 #include <cstdlib>
 
 #include "HandOff.h"
@@ -24,7 +25,8 @@
 
 namespace {
 
-QThread* g_workerThread = nullptr; // GUI thread only
+QThread* g_workerThread = nullptr;      // GUI thread only
+std::atomic<int> g_workerThreadEnds{0}; // counted by each worker thread as it ends
 
 // The worker's thread runs as long as the application. When the host's
 // application object goes away, it must not run on into the teardown of the
@@ -184,6 +186,10 @@ CSettingCtrl::CSettingCtrl() : CAppControl(nullptr)
     settingconnections::connectPhase(ends, settingconnections::Phase::LateBridgeEvents);
 
     m_wifiThread = new QThread;
+    // The thread's last act, on the thread: see the destructor.
+    QObject::connect(
+        m_wifiThread, &QThread::finished, m_wifiThread,
+        [] { g_workerThreadEnds.fetch_add(1, std::memory_order_release); }, Qt::DirectConnection);
     m_wifiWorker = new CSettingWifiCtrl;
     m_wifiWorker->moveToThread(m_wifiThread);
     m_wifiThread->start(QThread::InheritPriority);
@@ -221,6 +227,10 @@ CSettingCtrl::~CSettingCtrl()
     if (m_wifiThread) {
         m_wifiThread->quit();
         m_wifiThread->wait();
+        // Orders what the worker did on its thread before the deletes for
+        // ThreadSanitizer too: wait() orders it inside Qt, where the tool
+        // does not look.
+        (void)g_workerThreadEnds.load(std::memory_order_acquire);
         delete m_wifiWorker;
         m_wifiWorker = nullptr;
         if (g_workerThread == m_wifiThread) {
