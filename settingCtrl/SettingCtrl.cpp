@@ -263,6 +263,10 @@ CSettingCtrl::~CSettingCtrl()
             app_errorlog_output("HMI", "LOG_ERR", b.format, where, 0);
         }
     }
+    // The latest hotspot client list, taken over from the network manager;
+    // none until the first one came.
+    std::free(m_pStationList);
+    m_pStationList = nullptr;
 
     struct Model
     {

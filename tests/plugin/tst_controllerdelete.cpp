@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QTemporaryDir>
+#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -48,8 +49,34 @@ int main(int argc, char** argv)
         if (!first)
             return fail("the plug-in did not start");
         testhost::settle();
+        // A hotspot client list as the network manager hands it over: the
+        // controller keeps the latest one, and releases it when it goes (the
+        // leak check at exit).
+        station_info_t client;
+        std::memset(&client, 0x41, sizeof client);
+        client.station_count = 1;
+        const QVariantList clients{QByteArray(reinterpret_cast<const char*>(&client), int(sizeof client))};
+        // The callbacks are registered on the plug-in's Wi-Fi registration thread.
+        const auto wifiRegistered = [] {
+            for (int i = 0; i < 6000; ++i) {
+                if (simsvc::registered(simsvc::Service::Wifi).contains(QStringLiteral("aplist")))
+                    return true;
+                testhost::settle(1);
+                QThread::msleep(5);
+            }
+            return false;
+        };
         for (int round = 0; round < 2; ++round) {
             QObject* controller = plugin.controller();
+            if (!wifiRegistered())
+                return fail("the network manager callbacks were not registered");
+            const QString kept =
+                simsvc::inject(simsvc::Service::Wifi, "aplist", {int(HMI_WIFI_AP_STATION_LIST), clients});
+            if (!kept.isEmpty())
+                return fail("the network manager could not hand over a client list:", {kept});
+            testhost::settle();
+            if (controller->property("iWifiAPConnCount").toInt() != 1)
+                return fail("the controller did not take the client list");
             // Requests the worker takes to the bridge, queued when it goes.
             for (int i = 0; i < 20; ++i) {
                 QMetaObject::invokeMethod(controller, "getWifiList");
@@ -85,10 +112,6 @@ int main(int argc, char** argv)
         testhost::settle();
         // With no controller, a service's event is dropped; a client list the
         // plug-in would take over is released (the leak check at exit).
-        station_info_t client;
-        std::memset(&client, 0x41, sizeof client);
-        client.station_count = 1;
-        const QVariantList clients{QByteArray(reinterpret_cast<const char*>(&client), int(sizeof client))};
         const QString aplist =
             simsvc::inject(simsvc::Service::Wifi, "aplist", {int(HMI_WIFI_AP_STATION_LIST), clients});
         const QString state = simsvc::inject(simsvc::Service::Wifi, "state", {45});
