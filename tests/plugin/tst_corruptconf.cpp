@@ -364,6 +364,9 @@ private slots:
         row("hexadecimal", "[setup]\nm_background = 0x10\n", {});
         row("exponent", "[setup]\nm_background = 1e3\n", {});
         row("spaces and tabs", "[setup]\n\t m_background \t=\t 12 \t\n", {{"iBackground", 12}});
+        // The Wi-Fi switch flag is on only for 1; any other number reads as off.
+        row("switch flag 2", "[setup]\nm_wifiswitchflag = 2\n", {{"iwifiswitchflag", false}});
+        row("switch flag 0", "[setup]\nm_wifiswitchflag = 0\n", {{"iwifiswitchflag", false}});
     }
     void settingFile() { runRow("hmi_setting.conf", "background"); }
 
