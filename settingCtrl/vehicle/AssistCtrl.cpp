@@ -166,13 +166,15 @@ void CSettingCtrl::setClampStatus(int setting, int iClampStatus)
 
 // ---- The vehicle's answers -----------------------------------------------------------
 
+// Every answer is told first; an answer of 0 or 1 then ends the pending
+// request, so a handler of ebaChanged still sees it pending.
 void CSettingCtrl::ebaStatusEvent(int eba)
 {
     zel_debug_log(2011, 8, "%s, eba = %d\n", "ebaStatusEvent()", eba);
+    emit ebaChanged();
     if (eba == 0 || eba == 1) {
         m_clampStatus[0] = 0;
     }
-    emit ebaChanged();
 }
 
 void CSettingCtrl::fcwStatusEvent(int iFcw)

@@ -22,7 +22,8 @@ SettingsPage {
         function onFcwStatusTimeout() { page.note = "FCW switch: the vehicle did not answer"; page.noteBad = true }
         function onFcwInfoTimeout() { page.note = "FCW level: the vehicle did not answer"; page.noteBad = true }
         function onBsdChanged() { page.note = "BSD answered"; page.noteBad = false }
-        function onEbaChanged() { page.note = "EBA answered"; page.noteBad = false; page.refreshClamp() }
+        // The EBA answer ends its pending request after it is told.
+        function onEbaChanged() { page.note = "EBA answered"; page.noteBad = false; Qt.callLater(page.refreshClamp) }
         function onFcwStatusChanged() { page.note = "FCW switch answered"; page.noteBad = false; page.refreshClamp() }
         function onFcwInfoChanged() { page.note = "FCW level answered"; page.noteBad = false; page.refreshClamp() }
     }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
+#include <functional>
 
 #include "PluginHost.h"
 #include "SignalRecorder.h"
@@ -64,6 +65,20 @@ const QStringList kRemoteSignals{"faultChanged",        "vehicleChanged",       
                                  "remoteWindowChanged", "remoteSunRoofChanged"};
 
 } // namespace
+
+// Runs its function while the signal it is connected to is delivered, so a
+// test can see the controller's state at that moment.
+class DeliveryProbe : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DeliveryProbe(std::function<void()> onSignal) : m_onSignal(std::move(onSignal)) {}
+public slots:
+    void fire() { m_onSignal(); }
+
+private:
+    std::function<void()> m_onSignal;
+};
 
 class VehicleTest : public QObject
 {
@@ -465,9 +480,13 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "setClampStatus", Q_ARG(int, 2), Q_ARG(int, 1)));
         const int before = invokeInt("getWirelessChargSwitch");
         const QString fileBefore = readFile("hmi_setting.conf");
+        QStringList seen;
+        const auto probes = watchClamps({"wirelessChargChanged"}, &seen);
         QCOMPARE(simsvc::inject(Service::Common, "38", {report}), QString());
         testhost::settle();
         QCOMPARE(pageSignals(m_rec->take()), taken ? QStringList{"wirelessChargChanged"} : QStringList{});
+        // The report is told while the request is still pending; it ends it afterwards.
+        QCOMPARE(seen, taken ? QStringList{"wirelessChargChanged 0/0/1"} : QStringList{});
         QCOMPARE(clamp(2), taken ? 0 : 1);
         QCOMPARE(invokeInt("getWirelessChargSwitch"), taken ? report : before);
         if (taken) {
@@ -587,21 +606,29 @@ private slots:
         QTest::addColumn<QStringList>("signalNames");
         QTest::addColumn<QList<int>>("clamps"); // entries 0 and 1 afterwards (both 1 before)
         QTest::addColumn<QList<int>>("fcw");    // iFCWSwitch, iFCW afterwards; -1: unchanged
+        // Entries 0/1/2 while each answer signal is delivered: the EBA answer is
+        // told before it ends its request, the FCW answers after.
+        QTest::addColumn<QStringList>("pendingAtSignal");
         QTest::newRow("all three") << bytes(ebaFcw(1, 1, 0, 1, 1, 1))
                                    << QStringList{"ebaChanged", "fcwInfoChanged", "fcwStatusChanged"}
-                                   << QList<int>{0, 0} << QList<int>{0, 1};
+                                   << QList<int>{0, 0} << QList<int>{0, 1}
+                                   << QStringList{"ebaChanged 1/1/0", "fcwInfoChanged 0/0/0",
+                                                  "fcwStatusChanged 0/0/0"};
         QTest::newRow("eba timeout") << bytes(ebaFcw(4, 1, 0, 0, 0, 0)) << QStringList{"ebaTimeout"}
-                                     << QList<int>{1, 1} << QList<int>{-1, -1};
-        QTest::newRow("eba 3 still notifies") << bytes(ebaFcw(3, 1, 0, 0, 0, 0)) << QStringList{"ebaChanged"}
-                                              << QList<int>{1, 1} << QList<int>{-1, -1};
-        QTest::newRow("level 3 ignored")
-            << bytes(ebaFcw(0, 0, 0, 0, 3, 1)) << QStringList{} << QList<int>{1, 1} << QList<int>{-1, -1};
+                                     << QList<int>{1, 1} << QList<int>{-1, -1} << QStringList{};
+        QTest::newRow("eba 0") << bytes(ebaFcw(0, 1, 0, 0, 0, 0)) << QStringList{"ebaChanged"}
+                               << QList<int>{0, 1} << QList<int>{-1, -1} << QStringList{"ebaChanged 1/1/0"};
+        QTest::newRow("eba 3 still notifies")
+            << bytes(ebaFcw(3, 1, 0, 0, 0, 0)) << QStringList{"ebaChanged"} << QList<int>{1, 1}
+            << QList<int>{-1, -1} << QStringList{"ebaChanged 1/1/0"};
+        QTest::newRow("level 3 ignored") << bytes(ebaFcw(0, 0, 0, 0, 3, 1)) << QStringList{}
+                                         << QList<int>{1, 1} << QList<int>{-1, -1} << QStringList{};
         QTest::newRow("level timeout") << bytes(ebaFcw(0, 0, 0, 0, 4, 1)) << QStringList{"fcwInfoTimeout"}
-                                       << QList<int>{1, 1} << QList<int>{-1, -1};
+                                       << QList<int>{1, 1} << QList<int>{-1, -1} << QStringList{};
         QTest::newRow("fcw timeout") << bytes(ebaFcw(0, 0, 4, 1, 0, 0)) << QStringList{"fcwStatusTimeout"}
-                                     << QList<int>{1, 1} << QList<int>{-1, -1};
+                                     << QList<int>{1, 1} << QList<int>{-1, -1} << QStringList{};
         QTest::newRow("no flags") << bytes(ebaFcw(1, 0, 0, 0, 0, 0)) << QStringList{} << QList<int>{1, 1}
-                                  << QList<int>{-1, -1};
+                                  << QList<int>{-1, -1} << QStringList{};
     }
     void ebaFcwNotification()
     {
@@ -609,6 +636,7 @@ private slots:
         QFETCH(QStringList, signalNames);
         QFETCH(QList<int>, clamps);
         QFETCH(QList<int>, fcw);
+        QFETCH(QStringList, pendingAtSignal);
         start();
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "setClampStatus", Q_ARG(int, 0), Q_ARG(int, 1)));
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "setClampStatus", Q_ARG(int, 1), Q_ARG(int, 1)));
@@ -616,10 +644,13 @@ private slots:
         if (fcw.at(0) < 0) {
             fcw = before;
         }
+        QStringList seen;
+        const auto probes = watchClamps({"ebaChanged", "fcwInfoChanged", "fcwStatusChanged"}, &seen);
         const int logBefore = m_log.lines().size();
         QCOMPARE(simsvc::inject(Service::Common, "24", {record}), QString());
         testhost::settle();
         QCOMPARE(pageSignals(m_rec->take()), signalNames);
+        QCOMPARE(seen, pendingAtSignal);
         // The service's callback and the bridge both trace every field of the record.
         app_comm_eba_fcw_chg_sts_callback_t r;
         std::memcpy(&r, record.constData(), sizeof(r));
@@ -773,6 +804,23 @@ private:
             return -1000;
         }
         return v;
+    }
+
+    // Appends "<signal> <entry 0>/<entry 1>/<entry 2>" to `seen` while each
+    // named controller signal is delivered; connected while the probes live.
+    std::vector<std::unique_ptr<DeliveryProbe>> watchClamps(const QStringList& signalNames, QStringList* seen)
+    {
+        std::vector<std::unique_ptr<DeliveryProbe>> probes;
+        for (const QString& name : signalNames) {
+            probes.push_back(std::make_unique<DeliveryProbe>([this, name, seen] {
+                *seen << QStringLiteral("%1 %2/%3/%4").arg(name).arg(clamp(0)).arg(clamp(1)).arg(clamp(2));
+            }));
+            const QByteArray signal = "2" + name.toLatin1() + "()";
+            if (!QObject::connect(m_ctrl, signal.constData(), probes.back().get(), SLOT(fire()))) {
+                qFatal("no signal %s", signal.constData());
+            }
+        }
+        return probes;
     }
 
     int clamp(int setting)
