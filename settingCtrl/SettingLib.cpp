@@ -275,7 +275,7 @@ void CSettingLib::registerAppnetCallBack()
     // requests write their error line instead of using an older handle.
     m_AppNet.store(handle);
     if (handle) {
-        servicecall::traced({2011, "app_net_register_callback()", "%s\n"},
+        servicecall::traced({2011, "registerAppnetCallBack()", "%s\n"},
                             [&] { app_net_register_callback(handle, settingAppnetCallBack); });
         // The kept start-up thresholds go out from the GUI thread, in order
         // with the thresholds QML sets (which drop them).

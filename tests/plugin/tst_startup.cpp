@@ -208,6 +208,9 @@ private slots:
         testhost::settle();
         QCOMPARE(names(simsvc::takeCalls(simsvc::Service::Net)),
                  QStringList({"app_net_attach", "app_net_register_callback"}));
+        // Both calls are framed by the method's own name.
+        QCOMPARE(m_log.traces(2011, 2).count("registerAppnetCallBack()"), 2);
+        QCOMPARE(m_log.traces(2011, 4).count("registerAppnetCallBack()"), 2);
     }
 
     // First start without files: defaults read, nothing written.
