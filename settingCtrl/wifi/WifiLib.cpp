@@ -73,12 +73,12 @@ void CSettingLib::notifyAppWifiCallBack(net_operate_stat_t stat)
     const int eventId = wifiEventId(stat);
     if (eventId < 0) {
         app_errorlog_output("HMI", "LOG_ERR", "%s, stat = %d\n", "notifyAppWifiCallBack()", stat);
-        return;
+    } else {
+        if (stat == WIFI_SCAN_RESULTS_SUCCESS) {
+            qDebug() << "WIFI_SCAN_RESULTS_SUCCESS WIFI_SCAN_RESULTS_SUCCESS WIFI_SCAN_RESULTS_SUCCESS";
+        }
+        emit wifiClientStateChanged(eventId);
     }
-    if (stat == WIFI_SCAN_RESULTS_SUCCESS) {
-        qDebug() << "WIFI_SCAN_RESULTS_SUCCESS WIFI_SCAN_RESULTS_SUCCESS WIFI_SCAN_RESULTS_SUCCESS";
-    }
-    emit wifiClientStateChanged(eventId);
     zel_debug_log(2011, 2, "%s, stat = %d\n", "notifyAppWifiCallBack()", stat);
 }
 

@@ -189,6 +189,9 @@ private slots:
         QCOMPARE(rec.names, emitted);
         const QStringList errors = m_log.errors().mid(errorsBefore);
         QCOMPARE(errors, error.isEmpty() ? QStringList() : QStringList{error});
+        // The bridge traces the code on entry and again at the end, whether or
+        // not it knows it.
+        QCOMPARE(m_log.traces(2011, 2).count(QString("notifyAppWifiCallBack(), stat = %1").arg(stat)), 2);
     }
 
     // The list rebuild: names skipped but counted, open networks without their
