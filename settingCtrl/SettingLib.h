@@ -500,7 +500,7 @@ private:
     bool lineDiagCanTime(const app_comm_line_diag_t& info, const char* where);
     // Sends a result payload unless the code was refused or the handle is missing.
     void sendLineDiag(const char* where, int requestId, const app_comm_line_diag_t& payload);
-    QString versionText(int (*query)(app_common_handle_t, char*), const char* function);
+    QString versionText(int (*query)(app_common_handle_t, char*), const char* function, const char* label);
     // ---- Vehicle --------------------------------------------------------
     // Lock query and request: the four values that do not change are read
     // first, each with its own query.

@@ -7,7 +7,8 @@
 #include "../SettingLib.h"
 #include "hmi/HmiLog.h"
 
-QString CSettingLib::versionText(int (*query)(app_common_handle_t, char*), const char* function)
+QString CSettingLib::versionText(int (*query)(app_common_handle_t, char*), const char* function,
+                                 const char* label)
 {
     QString text;
     app_common_handle_t handle = m_AppCommon.load();
@@ -29,46 +30,47 @@ QString CSettingLib::versionText(int (*query)(app_common_handle_t, char*), const
     }
     // One character per byte, zero bytes included.
     text = QString::fromLatin1(buffer, APP_COMM_VERSION_LEN);
+    zel_debug_log(2011, 8, "%s%s\n", label, text.toLatin1().constData());
     return text;
 }
 
 QString CSettingLib::getSoftwareVersion()
 {
-    const QString text = versionText(app_common_get_software_version, "getSoftwareVersion()");
-    zel_debug_log(2011, 8, "%s%s\n", "[Setting debug]=-------softwareVersion =", text.toLatin1().constData());
-    return text;
+    return versionText(app_common_get_software_version, "getSoftwareVersion()",
+                       "[Setting debug]=-------softwareVersion =");
 }
 
 QString CSettingLib::getHardwareVersion()
 {
-    const QString text = versionText(app_common_get_hardware_version, "getHardwareVersion()");
-    zel_debug_log(2011, 8, "%s%s\n", "[Setting debug]=-------hardwareVersion =", text.toLatin1().constData());
-    return text;
+    return versionText(app_common_get_hardware_version, "getHardwareVersion()",
+                       "[Setting debug]=-------hardwareVersion =");
 }
 
 QString CSettingLib::getKorvanProductID()
 {
+    // The traces around the call show the text before (still empty) and after.
     QString korvanProductID;
-    zel_debug_log(2011, 8, "%s, korvanProductID = %s \n", "getIdentifier()",
+    zel_debug_log(2011, 2, "%s, korvanProductID = %s \n", "getIdentifier()",
                   korvanProductID.toLatin1().constData());
     app_common_handle_t handle = m_AppCommon.load();
     if (!servicecall::attached(handle, "getKorvanProductID()")) {
         return korvanProductID;
     }
     char buffer[APP_COMM_PRODUCT_ID_LEN] = {};
-    servicecall::traced({2011, "app_common_get_korvane_product_id_number()", "%s\n"},
-                        [&] { app_common_get_korvane_product_id_number(handle, buffer); });
+    app_common_get_korvane_product_id_number(handle, buffer);
     korvanProductID = QString::fromLatin1(buffer, APP_COMM_PRODUCT_ID_LEN);
-    zel_debug_log(2011, 8, "%s, korvanProductID = %s \n", "getIdentifier()",
+    zel_debug_log(2011, 4, "%s, korvanProductID = %s \n", "getIdentifier()",
                   korvanProductID.toLatin1().constData());
     return korvanProductID;
 }
 
 int CSettingLib::getBatteryvalue()
 {
-    zel_debug_log(2011, 8, "%s%d\n", "### battery = ", 0);
-    return commoncall::get(m_AppCommon.load(), app_common_get_car_battery, 0, "getBatteryvalue()",
-                           "%s, value = %d\n", "app_common_get_car_battery()");
+    // Traced before the call with the preset and after it with the answer.
+    int value = 0;
+    servicecall::query(m_AppCommon.load(), "getBatteryvalue()", {2011, "### battery = ", "%s%d\n"},
+                       app_common_get_car_battery, value);
+    return value;
 }
 
 void CSettingLib::setVehicleResetFlag(int iVehicleResetFlag)

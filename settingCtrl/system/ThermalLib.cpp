@@ -38,10 +38,11 @@ int wholeDegrees(double value)
 double CSettingLib::getSOCTemperature()
 {
     double value = 0.0;
-    // The traces print the reading as a whole number of degrees.
-    zel_debug_log(2005, 8, "%s, socTemp = %d \n", "getSOCTemperature()", wholeDegrees(value));
+    // The traces around the call print the reading as a whole number of
+    // degrees: the preset before, the answer after.
+    zel_debug_log(2005, 2, "%s, socTemp = %d \n", "getSOCTemperature()", wholeDegrees(value));
     app_diag_get_soc_temperature(&value);
-    zel_debug_log(2005, 8, "%s, socTemp = %d \n", "getSOCTemperature()", wholeDegrees(value));
+    zel_debug_log(2005, 4, "%s, socTemp = %d \n", "getSOCTemperature()", wholeDegrees(value));
     return finiteReading("getSOCTemperature()", value);
 }
 
@@ -49,12 +50,12 @@ double CSettingLib::getSOCTemperature()
 double CSettingLib::getMDUTemperature()
 {
     double value = 0.0;
-    zel_debug_log(2002, 8, "%s\n", "getMDUTemperature()");
     app_common_handle_t handle = m_AppCommon.load();
     if (!servicecall::attached(handle, "getMDUTemperature()")) {
         return value;
     }
-    app_common_get_mdu_temperature(handle, &value);
+    servicecall::traced({2002, "getMDUTemperature()", "%s\n"},
+                        [&] { app_common_get_mdu_temperature(handle, &value); });
     return finiteReading("getMDUTemperature()", value);
 }
 

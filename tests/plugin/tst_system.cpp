@@ -73,6 +73,14 @@ private slots:
         QCOMPARE(text, expected);
         QCOMPARE(text.isEmpty() ? 0 : text.size(), expected.isEmpty() ? 0 : 12);
         QCOMPARE(names(simsvc::takeCalls(simsvc::Service::Common)), QStringList({QString(function)}));
+        // The bridge tells the text it built; an erased version builds none.
+        const QString which = QString::fromLatin1(invokable.mid(3, 8)).toLower();
+        const QString told = QStringLiteral("[Setting debug]=-------%1Version =").arg(which);
+        bool toldText = false;
+        for (const QString& line : m_log.traces(2011, 8)) {
+            toldText = toldText || line.startsWith(told);
+        }
+        QCOMPARE(toldText, !expected.isEmpty());
     }
 
     // The product identifier keeps all fifteen bytes, 0xFF included.
@@ -95,6 +103,14 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "getKorvanProductID", Q_RETURN_ARG(QString, text)));
         QCOMPARE(text, QString::fromLatin1(expected.constData(), 15));
         QVERIFY(m_log.traces(2011, 8).contains("CSettingCtrl::getKorvanProductID()"));
+        // The call is framed by the identifier's traces: empty before, the text after.
+        QVERIFY(m_log.traces(2011, 2).contains("getIdentifier(), korvanProductID =  "));
+        const QStringList after = m_log.traces(2011, 4).filter("getIdentifier(), korvanProductID = ");
+        QCOMPARE(after.size(), 1);
+        if (buffer.at(0) != '\xff') {
+            QCOMPARE(after.at(0),
+                     QStringLiteral("getIdentifier(), korvanProductID = %1 ").arg(QString(buffer)));
+        }
     }
 
     // Battery as the service reports it, 0 when it leaves the value alone;
@@ -107,6 +123,9 @@ private slots:
         simsvc::setAnswer(simsvc::Service::Common, "app_common_get_car_battery", 124);
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "getBatteryvalue", Q_RETURN_ARG(int, value)));
         QCOMPARE(value, 124);
+        // Traced with the preset before the call and with the answer after it.
+        QCOMPARE(m_log.traces(2011, 2).count("### battery = 0"), 2);
+        QVERIFY(m_log.traces(2011, 4).contains("### battery = 124"));
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "getCarType", Q_RETURN_ARG(int, value)));
         QCOMPARE(value, 1);
         QVERIFY(QMetaObject::invokeMethod(m_ctrl, "getCarType", Q_RETURN_ARG(int, value)));

@@ -162,8 +162,13 @@ private slots:
                               "app_diag_get_soc_temperature", "app_common_get_mdu_temperature",
                               "app_diag_get_soc_temperature", "app_common_get_mdu_temperature",
                               "app_diag_get_soc_temperature"}));
-        QVERIFY(m_app.log().traces(2005).contains("getSOCTemperature(), socTemp = 48 "));
-        QVERIFY(m_app.log().traces(2002).contains("getMDUTemperature()"));
+        // Each platform call is framed by its traces: the preset before, the
+        // answer after.
+        QVERIFY(m_app.log().traces(2005, 2).contains("getSOCTemperature(), socTemp = 0 "));
+        QVERIFY(m_app.log().traces(2005, 4).contains("getSOCTemperature(), socTemp = 48 "));
+        QVERIFY(!m_app.log().traces(2005, 8).contains("getSOCTemperature(), socTemp = 48 "));
+        QVERIFY(m_app.log().traces(2002, 2).contains("getMDUTemperature()"));
+        QVERIFY(m_app.log().traces(2002, 4).contains("getMDUTemperature()"));
         QCOMPARE(soc.count() + mdu.count(), 0);
     }
 
