@@ -54,6 +54,7 @@ class TestChannel : public QObject
 
 private slots:
     void drivesAnotherProcess();
+    void docSession();
     void misbehavingClients();
     void sameAnswersAsTheConsole();
     void attachedWindow();
@@ -164,6 +165,66 @@ void TestChannel::drivesAnotherProcess()
     c.close();
     QCOMPARE(host.finish(), 0);
     QVERIFY2(!QFileInfo::exists(socket), "the socket is removed at exit");
+}
+
+// The session of docs/services.md, pasted as the document shows it: the
+// host's lines (what it prints, and the property lines typed into it) and
+// the attached console's commands, each followed by its answer there.
+void TestChannel::docSession()
+{
+    QVERIFY(m_dir.isValid());
+    QFile doc(QStringLiteral(SERVICES_DOC_PATH));
+    QVERIFY(doc.open(QIODevice::ReadOnly));
+    const QList<QByteArray> text = doc.readAll().split('\n');
+    int at = text.indexOf("### A session");
+    QVERIFY(at >= 0);
+    // The fenced blocks of the section: the host's terminal, the console's,
+    // then the host's again.
+    QList<QList<QByteArray>> blocks;
+    for (++at; at < text.size() && !text.at(at).startsWith("#"); ++at) {
+        if (text.at(at) != "```")
+            continue;
+        QList<QByteArray> block;
+        for (++at; at < text.size() && text.at(at) != "```"; ++at)
+            block << text.at(at);
+        blocks << block;
+    }
+    QCOMPARE(blocks.size(), 3);
+    QVERIFY(blocks.at(0).value(0).startsWith("$ SETTINGS_SIM_CONTROL="));
+    QVERIFY(blocks.at(1).value(0).startsWith("$ build/bin/settings-sim --attach "));
+
+    const QString socket = m_dir.filePath(QStringLiteral("doc.sock"));
+    Host host(socket, m_dir.path());
+    // A line the host prints is waited for; any other line is typed into it.
+    auto hostLines = [&host](const QList<QByteArray>& lines) {
+        for (const QByteArray& line : lines) {
+            if (line.startsWith('$'))
+                continue;
+            if (line.startsWith("settings-host: ") || line.startsWith("signal ") || line.contains(" = ")) {
+                if (host.waitFor(QString::fromUtf8(line)) != QString::fromUtf8(line))
+                    return false;
+            } else {
+                host.write(line);
+            }
+        }
+        return true;
+    };
+    QVERIFY(hostLines(blocks.at(0)));
+
+    QByteArray script;
+    QList<QByteArray> expected;
+    for (const QByteArray& line : blocks.at(1).mid(1)) {
+        if (line.startsWith("{\"op\""))
+            script += line + '\n';
+        else
+            expected << line;
+    }
+    QList<QByteArray> answers;
+    QCOMPARE(runSim({QStringLiteral("--attach"), socket, QStringLiteral("--headless")}, script, &answers), 0);
+    QCOMPARE(answers, expected);
+
+    QVERIFY(hostLines(blocks.at(2)));
+    QCOMPARE(host.finish(), 0);
 }
 
 // Garbage, oversize lines, clients that go away mid-line or stop reading:
