@@ -24,20 +24,21 @@ if [ "$headless" = 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]
     echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set, QT_QPA_PLATFORM is not offscreen)." >&2
     echo "run.sh: starting the headless console with the demonstration script sim/demo.jsonl instead;" >&2
     echo "run.sh: traces go to standard error, the console's answers follow here." >&2
-    # The console knows --conf-dir, --plugin and --auto only; the window's own
-    # options (and their values) stay behind.
+    # The options the console knows go to it (settings-sim --help: those
+    # marked "console"); the window's own options (and their values) stay
+    # behind.
     console_args=()
     while [ "$#" -gt 0 ]; do
         case "$1" in
-        --conf-dir | --plugin)
+        --conf-dir | --plugin | --record)
             console_args+=("$1")
             if [ "$#" -gt 1 ]; then
                 console_args+=("$2")
                 shift
             fi
             ;;
-        --conf-dir=* | --plugin=* | --auto) console_args+=("$1") ;;
-        --late | --screenshot | --page | -platform | -style)
+        --conf-dir=* | --plugin=* | --record=* | --auto | --strict | --describe) console_args+=("$1") ;;
+        --late | --screenshot | --page | --screens | --attach | -platform | -style)
             echo "run.sh: $1${2:+ $2} is for the window only; the console runs without it." >&2
             if [ "$#" -gt 1 ]; then shift; fi
             ;;
