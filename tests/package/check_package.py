@@ -6,8 +6,10 @@ built against them that loads the plug-in without any LD_LIBRARY_PATH.
     check_package.py exports LIB [--header SettingCtrlPlugin.h]
     check_package.py install --build DIR --source DIR --work DIR [options]
     check_package.py deb --build DIR --source DIR --work DIR [options]
+    check_package.py docs --source DIR --build DIR --ctest CTEST
 """
 import argparse
+import glob
 import os
 import re
 import shlex
@@ -168,6 +170,10 @@ def check_tree(prefix, libdir, bindir, build_dir):
     for h in HEADERS:
         if not os.path.isfile(os.path.join(include, h)):
             fail("header %s is not installed" % h)
+    others = sorted(set(os.path.relpath(p, include) for p in glob.glob(os.path.join(include, "**", "*.h"),
+                                                                        recursive=True)) - set(HEADERS))
+    if others:
+        fail("headers installed but not checked here (HEADERS): %s" % ", ".join(others))
 
     wanted = [
         os.path.join(lib, "cmake", "SettingCtrl", name)
@@ -180,6 +186,43 @@ def check_tree(prefix, libdir, bindir, build_dir):
     for path in wanted:
         if not os.path.isfile(path):
             fail("%s is not installed" % path)
+
+
+def check_installed_files(prefix, build_dir, source_dir):
+    """The CMake package and the pkg-config files name no path of the build
+    or the source tree."""
+    lib_files = glob.glob(os.path.join(prefix, "lib*", "cmake", "SettingCtrl", "*.cmake"))
+    lib_files += glob.glob(os.path.join(prefix, "lib*", "pkgconfig", "*.pc"))
+    trees = {os.path.realpath(d) for d in (build_dir, source_dir) if d}
+    for path in lib_files:
+        text = open(path, encoding="utf-8").read()
+        for tree in trees:
+            if tree in text:
+                fail("%s names %s" % (path, tree))
+
+
+def check_headers(prefix, libdir, cxx, work):
+    """Each installed header compiles on its own in a C++17 translation unit
+    with the flags of the installed pkg-config files (Qt Core and Qml); a
+    header written for C as well (extern "C" under __cplusplus) also compiles
+    as C."""
+    env = dict(os.environ)
+    env["PKG_CONFIG_PATH"] = os.path.join(prefix, libdir, "pkgconfig")
+    env.pop("PKG_CONFIG_LIBDIR", None)
+    cflags = run(["pkg-config", "--cflags", "settingctrl", "hmihost", "settingctrl-services"], env=env).stdout.split()
+    include = os.path.join(prefix, "include", "settingCtrl")
+    cc = shutil.which("cc")
+    for h in HEADERS:
+        for lang, compiler, std, extra in (("c++", cxx or "c++", "-std=c++17", ["-fPIC"]), ("c", cc, "-std=c99", [])):
+            if lang == "c" and (not compiler or "__cplusplus" not in open(os.path.join(include, h)).read()):
+                continue
+            unit = os.path.join(work, "header." + ("cpp" if lang == "c++" else "c"))
+            with open(unit, "w") as f:
+                f.write('#include "%s"\n' % h)
+            proc = subprocess.run([compiler, std, "-Wall", "-Wextra", "-Werror", "-fsyntax-only"] + extra + cflags
+                                  + [unit], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            if proc.returncode != 0:
+                fail("%s does not compile on its own as %s:\n%s" % (h, lang, proc.stderr[-2000:]))
 
 
 def check_host(host, conf, expected_plugin, extra_args=()):
@@ -234,6 +277,8 @@ def cmd_install(args):
     prefix = os.path.join(work, "prefix")
     run(["cmake", "--install", args.build, "--prefix", prefix])
     check_tree(prefix, args.libdir, args.bindir, args.build)
+    check_installed_files(prefix, args.build, args.source)
+    check_headers(prefix, args.libdir, args.cxx, work)
     if failures:
         return
     # find_package(SettingCtrl) from the example project.
@@ -297,6 +342,75 @@ def cmd_deb(args):
     check_sim(os.path.join(prefix, args.bindir, "settings-sim"), fresh(os.path.join(work, "sim-conf")))
 
 
+# Top-level directories of the source tree: a `path` in the documents that
+# starts with one of them names a file or directory of the tree.
+SOURCE_DIRS = ("settingCtrl/", "platform/", "sim/", "tests/", "bench/", "fuzz/", "scripts/", "docs/",
+               "examples/", "cmake/", "packaging/", ".ci/")
+# First names of CTest entries.
+TEST_GROUPS = ("plugin", "console", "host", "reliability", "stress", "services", "window", "package")
+
+
+def heading_anchors(path):
+    """The anchors a Markdown renderer gives the headings of `path`."""
+    anchors = set()
+    fenced = False
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("```"):
+            fenced = not fenced
+        m = None if fenced else re.match(r"#+\s+(.*)", line)
+        if m:
+            anchors.add(re.sub(r"[^\w\- ]", "", m.group(1).strip().lower()).replace(" ", "-"))
+    return anchors
+
+
+def check_docs(source, test_names, perf_rows):
+    """README.md and docs/: links, anchors, paths of the tree and the tests
+    they name exist."""
+    documents = [os.path.join(source, "README.md")] + sorted(glob.glob(os.path.join(source, "docs", "*.md")))
+    suites = {".".join(n.split(".")[:2]) for n in test_names}
+    for doc in documents:
+        text = open(doc, encoding="utf-8").read()
+        name = os.path.relpath(doc, source)
+        for link in re.findall(r"\]\(([^)\s]+)\)", text):
+            if re.match(r"[a-z]+:", link):
+                continue
+            target, _, anchor = link.partition("#")
+            target = os.path.normpath(os.path.join(os.path.dirname(doc), target)) if target else doc
+            if not os.path.exists(target):
+                fail("%s links to %s, which does not exist" % (name, link))
+            elif anchor and target.endswith(".md") and anchor not in heading_anchors(target):
+                fail("%s links to %s: no such heading" % (name, link))
+        for quoted in re.findall(r"`([^`\s]+)`", text):
+            if quoted.startswith(SOURCE_DIRS) and not re.search(r"[<>*\[\]$]|\.\.\.", quoted):
+                if not os.path.exists(os.path.join(source, quoted.split(":")[0])):
+                    fail("%s names %s, which is not in the tree" % (name, quoted))
+            m = re.fullmatch(r"((?:%s)\.[\w.:-]*[\w*])" % "|".join(TEST_GROUPS + ("perf",)), quoted)
+            if not m or "<" in quoted:
+                continue
+            test = m.group(1)
+            if test.startswith("perf."):
+                if test[5:] not in perf_rows + ["guard_reports_growth"]:
+                    fail("%s names the test %s; the guard's tests are perf.%s"
+                         % (name, test, ", perf.".join(perf_rows + ["guard_reports_growth"])))
+                continue
+            prefix = test[:-1] if test.endswith("*") else test
+            if any(n == prefix or n.startswith(prefix.rstrip(".") + ".") or n.startswith(prefix + ":")
+                   for n in test_names):
+                continue
+            # A name of a suite that exists, but no entry of it: renamed or gone.
+            if ".".join(prefix.split(".")[:2]) in suites:
+                fail("%s names the test %s, which ctest -N does not list" % (name, test))
+
+
+def cmd_docs(args):
+    listing = run([args.ctest, "--test-dir", args.build, "-N"]).stdout
+    names = re.findall(r"^\s*Test\s+#\d+: (\S+)", listing, re.M)
+    if len(names) < 100:
+        sys.exit("ctest -N lists %d tests in %s" % (len(names), args.build))
+    rows = run([sys.executable, os.path.join(args.source, "bench", "perf_guard.py"), "list"]).stdout.split()
+    check_docs(args.source, names, rows)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = parser.add_subparsers(dest="cmd", required=True)
@@ -315,11 +429,17 @@ def main():
         p.add_argument("--make-program", default="")
         p.add_argument("--cxx", default="")
         p.add_argument("--cxx-flags", default="")
+    docs = sub.add_parser("docs", help="links, paths and test names of README.md and docs/")
+    docs.add_argument("--source", required=True)
+    docs.add_argument("--build", required=True)
+    docs.add_argument("--ctest", required=True)
     args = parser.parse_args()
     if args.cmd == "exports":
         check_exports(args.lib)
         if args.header:
             check_header(args.header)
+    elif args.cmd == "docs":
+        cmd_docs(args)
     elif args.cmd == "install":
         cmd_install(args)
     else:
