@@ -86,6 +86,12 @@ void canModeCallback(app_comm_can_mode_id_t id, app_comm_can_mode_status_t statu
     record(QStringLiteral("13"), {id, status});
 }
 
+std::atomic<int> g_remoteReports{0};
+void remoteCallback(app_comm_remote_setting_info_t, void*)
+{
+    ++g_remoteReports;
+}
+
 void speedCallback(double speed, void*)
 {
     record(QStringLiteral("17"), {speed});
@@ -200,6 +206,8 @@ private slots:
     void resetClearsStateButKeepsCallbacks();
     void automaticHeadUnitAnswersSystemQueries();
     void stimulusListenerSeesActionsInJournalOrder();
+    void journalKeepsTheNewestCalls();
+    void remotePermissionsChangedFromBothSidesAtOnce();
 };
 
 void TestSimServices::init()
@@ -520,12 +528,14 @@ void TestSimServices::answerErrors_data()
                                  << "outside";
     QTest::newRow("oversize record") << common << "app_common_get_dimming_setting"
                                      << QVariant(QByteArray(29, 0)) << "29 bytes";
-    QTest::newRow("int for record") << common << "app_common_get_lock_setting" << QVariant(3) << "a record of 20 bytes (hex) is expected, got a number";
+    QTest::newRow("int for record") << common << "app_common_get_lock_setting" << QVariant(3)
+                                    << "a record of 20 bytes (hex) is expected, got a number";
     QTest::newRow("text too long") << wifi << "zel_net_get_dns_value"
                                    << QVariant(QString(20, QLatin1Char('1'))) << "buffer holds 19";
     QTest::newRow("outs count") << wifi << "zel_net_get_total_on_off_state" << QVariant(QVariantList{1})
                                 << "2 values";
-    QTest::newRow("outs not a list") << wifi << "zel_net_get_total_on_off_state" << QVariant(1) << "an array of 2 values";
+    QTest::newRow("outs not a list") << wifi << "zel_net_get_total_on_off_state" << QVariant(1)
+                                     << "an array of 2 values";
     QTest::newRow("array not a map") << wifi << "zel_wpa_get_wifi_list" << QVariant(QVariantList{})
                                      << "records";
     QTest::newRow("array bad key") << wifi << "zel_wpa_get_wifi_list"
@@ -694,7 +704,8 @@ void TestSimServices::injectErrors_data()
     QTest::newRow("too few") << common << "18" << QVariantList{} << "1 arguments are expected, got 0";
     QTest::newRow("too many") << common << "13" << QVariantList{1, 2, 3} << "2 arguments are expected, got 3";
     QTest::newRow("text for int") << common << "13" << QVariantList{QStringLiteral("a"), 1} << "integer";
-    QTest::newRow("int for record") << common << "18" << QVariantList{5} << "a record of 28 bytes (hex) is expected, got a number";
+    QTest::newRow("int for record") << common << "18" << QVariantList{5}
+                                    << "a record of 28 bytes (hex) is expected, got a number";
     QTest::newRow("oversize record") << common << "18" << QVariantList{QByteArray(29, 0)} << "29 bytes";
     QTest::newRow("uint8 range") << common << "28" << QVariantList{300} << "outside";
     QTest::newRow("station record oversize")
@@ -986,6 +997,61 @@ void TestSimServices::stimulusListenerSeesActionsInJournalOrder()
     QCOMPARE(bass, 3);
     QVERIFY(!order.join(' ').contains(QStringLiteral("pw-1234")));
     QVERIFY(!order.at(5).contains(QStringLiteral("key-5678")));
+}
+
+void TestSimServices::journalKeepsTheNewestCalls()
+{
+    // A host where nobody takes the calls: the journal stays at its capacity
+    // and holds the newest calls, while the count of journaled calls goes on.
+    const quint64 before = simsvc::journaledCalls();
+    const int extra = 25;
+    for (int i = 0; i < simsvc::kJournalCapacity + extra; ++i)
+        app_sound_set_param_value(SND_PARAM_BALANCE, i);
+    app_sound_get_bass(nullptr);
+    QCOMPARE(simsvc::journaledCalls() - before, quint64(simsvc::kJournalCapacity + extra + 1));
+    QCOMPARE(simsvc::peekCalls(Service::Common).size(), 0);
+    const QList<simsvc::Call> calls = simsvc::takeCalls(Service::Sound);
+    QCOMPARE(calls.size(), simsvc::kJournalCapacity);
+    QCOMPARE(calls.first().args, (QVariantList{int(SND_PARAM_BALANCE), extra + 1}));
+    QCOMPARE(calls.at(calls.size() - 2).args,
+             (QVariantList{int(SND_PARAM_BALANCE), simsvc::kJournalCapacity + extra - 1}));
+    QCOMPARE(calls.last().fn, QStringLiteral("app_sound_get_bass"));
+    // Taken, it fills again from empty.
+    app_sound_get_bass(nullptr);
+    QCOMPARE(simsvc::takeCalls(Service::Sound).size(), 1);
+}
+
+void TestSimServices::remotePermissionsChangedFromBothSidesAtOnce()
+{
+    // The vehicle changes positions 0..6 through the control API while the
+    // plug-in's set calls change 7..13 in automatic mode: every change stays.
+    simsvc::setAutoMode(Service::Common, true);
+    app_common_handle_t h = nullptr;
+    app_common_attach(&h);
+    app_common_register_callback(h, APP_COMM_EVT_REMOTE,
+                                 reinterpret_cast<app_common_callback_t>(remoteCallback), nullptr);
+    g_remoteReports = 0;
+    constexpr int kRounds = 300;
+    std::thread plugin([h] {
+        for (int round = 1; round <= kRounds; ++round) {
+            for (int item = 7; item < APP_COMM_REMOTE_POS_COUNT; ++item)
+                app_common_set_remote_setting(h, item, round % 2 ? item : 100 + item);
+        }
+    });
+    QString error;
+    for (int round = 1; round <= kRounds && error.isEmpty(); ++round) {
+        for (int item = 0; item < 7 && error.isEmpty(); ++item)
+            error = simsvc::setRemotePermission(item, round % 2 ? item : 100 + item);
+    }
+    plugin.join();
+    QCOMPARE(error, QString());
+    QVERIFY(simsvc::waitIdle());
+    QList<int> expected;
+    for (int item = 0; item < APP_COMM_REMOTE_POS_COUNT; ++item)
+        expected << 100 + item; // the last round is even
+    QCOMPARE(simsvc::remotePermissions(), expected);
+    // One report per change, each from its side.
+    QCOMPARE(g_remoteReports.load(), kRounds * APP_COMM_REMOTE_POS_COUNT);
 }
 
 QTEST_GUILESS_MAIN(TestSimServices)

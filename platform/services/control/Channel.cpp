@@ -114,14 +114,6 @@ bool roundTrip(int timeoutMs)
     return g_appCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [ticket] { return g_ran >= ticket; });
 }
 
-quint64 journalSize()
-{
-    quint64 n = 0;
-    for (Service s : {Service::Sound, Service::Common, Service::Net, Service::Wifi, Service::Process})
-        n += quint64(peekCalls(s).size());
-    return n;
-}
-
 std::atomic<bool> g_stopping{false};
 
 // Like the console's settle: `ms`, then until, for three checks in a row,
@@ -141,7 +133,7 @@ QString settle(int ms, int timeoutMs)
                                            .count()));
     };
     int quiet = 0;
-    quint64 lastCalls = journalSize();
+    quint64 lastCalls = journaledCalls();
     int lastThreads = threadCount();
     while (quiet < kQuietChecks) {
         if (g_stopping.load())
@@ -154,7 +146,7 @@ QString settle(int ms, int timeoutMs)
         waitIdle(left());
         const bool loopRan = roundTrip(left());
         std::this_thread::sleep_for(std::chrono::milliseconds(kCheckMs));
-        const quint64 calls = journalSize();
+        const quint64 calls = journaledCalls();
         const int threads = threadCount();
         if (loopRan && calls == lastCalls && threads == lastThreads && idle())
             ++quiet;

@@ -481,10 +481,23 @@ void switchPositionLight(int light)
     post(Service::Common, QString::number(APP_COMM_EVT_DIMMING), {bytesOf(n)});
 }
 
+// The permissions change from both sides at once (the vehicle's through the
+// control API, the plug-in's set calls on its threads): each change reads,
+// changes and stores the 14 states under this lock, so none is lost. Taken
+// before the core's lock, never while it is held.
+namespace {
+std::mutex& remoteMutex()
+{
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+} // namespace
+
 bool changeRemotePermission(int item, int value, QVariant* report)
 {
     if (item < 0 || item >= APP_COMM_REMOTE_POS_COUNT)
         return false;
+    std::lock_guard<std::mutex> lock(remoteMutex());
     const QString getter = QStringLiteral("app_common_get_remote_setting_sts");
     const QVariant previous = answerOf(Service::Common, getter);
     auto states = recordFrom<app_comm_remote_setting_sts_info_t>(previous);

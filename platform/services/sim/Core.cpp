@@ -49,6 +49,7 @@ struct State
     core::Worker workers[kServiceCount];
     JournalListener journalListener;
     StimulusListener stimulusListener;
+    quint64 journaled = 0; // calls journaled by all services, never reset
 };
 
 // Joins the service threads when the process exits; the state itself is
@@ -80,7 +81,12 @@ ServiceState& svc(State& st, Service service)
 void journal(State& st, Service service, Call call)
 {
     ServiceState& s = svc(st, service);
+    // The oldest call makes room: a host where nobody takes the calls keeps
+    // a bounded journal.
+    if (s.journal.size() >= kJournalCapacity)
+        s.journal.removeFirst();
     s.journal.append(std::move(call));
+    ++st.journaled;
     if (st.journalListener)
         st.journalListener(service, s.journal.constLast());
 }
@@ -387,6 +393,13 @@ QList<Call> peekCalls(Service service)
     State& st = state();
     std::lock_guard<std::mutex> lock(st.mutex);
     return svc(st, service).journal;
+}
+
+quint64 journaledCalls()
+{
+    State& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    return st.journaled;
 }
 
 void setJournalListener(JournalListener listener)

@@ -46,13 +46,18 @@ struct Call
 };
 
 // Every call the plug-in made to the service since the previous takeCalls()
-// for it, in order.
+// for it, in order. A journal holds the newest kJournalCapacity calls of its
+// service: once it is full, each new call drops the oldest one.
+constexpr int kJournalCapacity = 50000;
 QList<Call> takeCalls(Service service);
 // The same without consuming them.
 QList<Call> peekCalls(Service service);
 // The calls for which `which` answers true (asked in journal order, with the
 // journal's lock held), removed from the journal; the others stay.
 QList<Call> takeCalls(Service service, const std::function<bool(const Call&)>& which);
+// How many calls all services have journaled since the process started (not
+// reset; it counts on when a journal is full or taken).
+quint64 journaledCalls();
 // Called with every call as it is journaled, on the calling thread, in the
 // one order of all services' journals (the journal's lock is held, so the
 // listener must not call back into this API). An empty function removes it.
