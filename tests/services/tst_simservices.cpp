@@ -16,6 +16,7 @@
 #include "services/app_sound.h"
 #include "services/zel_cas.h"
 #include "services/zel_net.h"
+#include "simsvc/Protocol.h"
 #include "simsvc/SimControl.h"
 
 using simsvc::Service;
@@ -207,6 +208,7 @@ private slots:
     void automaticHeadUnitAnswersSystemQueries();
     void stimulusListenerSeesActionsInJournalOrder();
     void journalKeepsTheNewestCalls();
+    void waitTakesOnlyWhatItSawOfAMovingJournal();
     void remotePermissionsChangedFromBothSidesAtOnce();
 };
 
@@ -1019,6 +1021,39 @@ void TestSimServices::journalKeepsTheNewestCalls()
     // Taken, it fills again from empty.
     app_sound_get_bass(nullptr);
     QCOMPARE(simsvc::takeCalls(Service::Sound).size(), 1);
+}
+
+void TestSimServices::waitTakesOnlyWhatItSawOfAMovingJournal()
+{
+    // A full journal makes room for each new call: while "wait" looks through
+    // it, calls keep coming and the oldest go. It takes the calls through the
+    // one it found and leaves every later one, however far the journal moved.
+    for (int i = 0; i < simsvc::kJournalCapacity - 1; ++i)
+        app_sound_get_bass(nullptr);
+    app_sound_set_param_value(SND_PARAM_BALANCE, 3);
+    constexpr int kMaxLater = 20000;
+    std::atomic<bool> stop{false};
+    std::atomic<int> later{0};
+    std::thread caller([&] {
+        while (!stop && later < kMaxLater) {
+            app_sound_get_fader(nullptr);
+            ++later;
+        }
+    });
+    while (later == 0)
+        std::this_thread::yield();
+    const QJsonObject answer = simsvc::protocol::waitCall(
+        QJsonObject{{QStringLiteral("service"), QStringLiteral("sound")},
+                    {QStringLiteral("call"), QStringLiteral("app_sound_set_param_value")},
+                    {QStringLiteral("args"), QJsonArray{int(SND_PARAM_BALANCE), 3}}},
+        simsvc::protocol::Host{});
+    stop = true;
+    caller.join();
+    QVERIFY2(answer.value(QStringLiteral("ok")).toBool(), qPrintable(answer.value("error").toString()));
+    const QList<simsvc::Call> left = simsvc::takeCalls(Service::Sound);
+    QCOMPARE(left.size(), later.load());
+    for (const simsvc::Call& c : left)
+        QCOMPARE(c.fn, QStringLiteral("app_sound_get_fader"));
 }
 
 void TestSimServices::remotePermissionsChangedFromBothSidesAtOnce()

@@ -149,11 +149,13 @@ QJsonObject opRecords(const QJsonObject& r, const Host&)
     return answer;
 }
 
-// Removes the first `n` calls of the service's journal.
-void dropFirst(Service service, int n)
+// Removes the calls of the service's journal up to and including `last`
+// (one that was seen there): those journaled since stay, whoever took calls
+// or made room in between.
+void dropThrough(Service service, const Call& last)
 {
-    int i = 0;
-    takeCalls(service, [&i, n](const Call&) { return i++ < n; });
+    const quint64 serial = last.serial;
+    takeCalls(service, [serial](const Call& c) { return c.serial <= serial; });
 }
 
 QJsonObject opAnswer(const QJsonObject& r, const Host&)
@@ -1234,10 +1236,11 @@ QJsonObject waitCall(const QJsonObject& r, const Host& host)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     QJsonArray seen;
     for (;;) {
-        seen = callsJson(peekCalls(service), service);
+        const QList<Call> calls = peekCalls(service);
+        seen = callsJson(calls, service);
         const int found = firstMatch(seen, expected, QStringLiteral("fn"));
         if (found >= 0) {
-            dropFirst(service, found + 1);
+            dropThrough(service, calls.at(found));
             return waitFound(seen, found, QStringLiteral("call"));
         }
         if (std::chrono::steady_clock::now() >= deadline)
@@ -1269,12 +1272,14 @@ QJsonObject expectCalls(const QJsonObject& r, const Host&)
     if (!expectedEntries(r.value(QStringLiteral("calls")), QStringLiteral("calls"), QStringLiteral("fn"),
                          &expected, &error))
         return fail(error);
-    const QJsonArray actual = callsJson(peekCalls(service), service);
+    const QList<Call> calls = peekCalls(service);
+    const QJsonArray actual = callsJson(calls, service);
     error = compareEntries(expected, actual, all, serviceName(service) + QStringLiteral(" call"),
                            QStringLiteral("fn"));
     if (!error.isEmpty())
         return expectFailure(error, expected, firstEntries(actual, expected.size() + 3));
-    dropFirst(service, expected.size());
+    if (!expected.isEmpty())
+        dropThrough(service, calls.at(expected.size() - 1));
     return ok();
 }
 

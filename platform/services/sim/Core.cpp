@@ -85,8 +85,8 @@ void journal(State& st, Service service, Call call)
     // a bounded journal.
     if (s.journal.size() >= kJournalCapacity)
         s.journal.removeFirst();
+    call.serial = ++st.journaled;
     s.journal.append(std::move(call));
-    ++st.journaled;
     if (st.journalListener)
         st.journalListener(service, s.journal.constLast());
 }

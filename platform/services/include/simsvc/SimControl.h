@@ -43,6 +43,7 @@ struct Call
 {
     QString fn;
     QVariantList args;
+    quint64 serial = 0; // its place in the one order of all journals, from 1
 };
 
 // Every call the plug-in made to the service since the previous takeCalls()
@@ -56,7 +57,8 @@ QList<Call> peekCalls(Service service);
 // journal's lock held), removed from the journal; the others stay.
 QList<Call> takeCalls(Service service, const std::function<bool(const Call&)>& which);
 // How many calls all services have journaled since the process started (not
-// reset; it counts on when a journal is full or taken).
+// reset; it counts on when a journal is full or taken): the serial of the
+// last call journaled.
 quint64 journaledCalls();
 // Called with every call as it is journaled, on the calling thread, in the
 // one order of all services' journals (the journal's lock is held, so the
@@ -113,7 +115,8 @@ QString inject(Service service, const QString& event, const QVariantList& args);
 // burst of events reaches the plug-in as fast as the service thread can call.
 // Every call gets the same converted arguments. Wait for the end with
 // waitIdle(). Errors as for inject(), and for an event whose arguments the
-// receiver takes over ("aplist"); a count below 1 queues nothing.
+// receiver takes over ("aplist") a count above 1; a count below 1 queues
+// nothing.
 QString injectBurst(Service service, const QString& event, const QVariantList& args, int count);
 
 // ---- Automatic mode ------------------------------------------------------
