@@ -5,10 +5,12 @@
 #include "console/Attached.h"
 #include "console/CommandLine.h"
 #include "console/Headless.h"
+#include "console/StartupChecks.h"
 #include "window/Window.h"
 
 int main(int argc, char** argv)
 {
+    console::openStandardStreams();
     cli::Options options;
     const int code = cli::parse(argc, argv, &options);
     if (code >= 0)

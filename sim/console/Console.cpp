@@ -552,17 +552,19 @@ QJsonObject Console::opSignals(const QJsonObject& r)
     if (!simsvc::protocol::nameFilter(r, QStringLiteral("name"), &names, &error) ||
         !optBool(r, QStringLiteral("keep"), &keep, &present, &error))
         return fail(error);
+    // An empty list of names names no signal: nothing is taken.
+    const bool filtered = r.contains(QStringLiteral("name"));
     QJsonObject answer = ok();
     if (keep) {
         QJsonArray out;
         for (const QJsonValue& v : m_recorder.peek()) {
-            if (names.isEmpty() || names.contains(v.toObject().value(QStringLiteral("name")).toString()))
+            if (!filtered || names.contains(v.toObject().value(QStringLiteral("name")).toString()))
                 out.append(v);
         }
         answer.insert(QStringLiteral("signals"), out);
         return answer;
     }
-    if (!names.isEmpty()) {
+    if (filtered) {
         answer.insert(QStringLiteral("signals"), m_recorder.takeNamed(names));
         return answer;
     }

@@ -7,6 +7,29 @@
 
 namespace console {
 
+namespace {
+
+// `fd` open for `access` (O_RDONLY or O_WRONLY), on /dev/null when it is not.
+void openOrNull(int fd, int access)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ((flags & O_ACCMODE) == O_RDWR || (flags & O_ACCMODE) == access))
+        return;
+    const int null = ::open("/dev/null", access);
+    if (null < 0 || null == fd)
+        return;
+    ::dup2(null, fd);
+    ::close(null);
+}
+
+} // namespace
+
+void openStandardStreams()
+{
+    openOrNull(STDIN_FILENO, O_RDONLY);
+    openOrNull(STDERR_FILENO, O_WRONLY);
+}
+
 bool checkStandardOutput(QString* error)
 {
     const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);

@@ -159,6 +159,8 @@ private slots:
     void strictFields();
     void restoreErrors_data();
     void restoreErrors();
+    void saveRefused_data();
+    void saveRefused();
     void waitAndExpect();
     void viewsWithoutDraining();
     void strictScripts_data();
@@ -189,6 +191,8 @@ private slots:
 
     void startRefused_data();
     void startRefused();
+    void standardStreams_data();
+    void standardStreams();
     void longLinesWaitTheirTurn();
     void realSetNotStored();
 
@@ -522,6 +526,55 @@ void TestConsole::restoreErrors()
     QVERIFY2(!qtTypes.match(QString(text).remove(path)).hasMatch(), qPrintable(text));
 }
 
+// A path that is not a regular file is not replaced by a saved state.
+void TestConsole::saveRefused_data()
+{
+    QTest::addColumn<QString>("kind"); // what is at the path: "fifo", "dir" or nothing
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("fifo") << "fifo"
+                          << "it is not a regular file";
+    QTest::newRow("directory") << "dir"
+                               << "it is not a regular file";
+    QTest::newRow("in a missing directory") << ""
+                                            << "cannot write";
+}
+
+void TestConsole::saveRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    if (!m_errorConsole || m_errorConsoleKind != 1) {
+        m_errorConsole = std::make_unique<ConsoleProcess>();
+        m_errorConsoleKind = 1;
+        QVERIFY(m_errorConsole->start(true));
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("x.json"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("dir"))
+        QVERIFY(QDir().mkpath(path));
+    else
+        path = dir.filePath(QStringLiteral("missing/x.json"));
+    const QJsonObject answer = m_errorConsole->send(op("save", {{QStringLiteral("file"), path}}));
+    QCOMPARE(answer.value(QStringLiteral("ok")).toBool(true), false);
+    QVERIFY2(errorOf(answer).contains(error), qPrintable(errorOf(answer)));
+    // Left as it was.
+    struct stat st;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    } else if (kind == QLatin1String("dir")) {
+        QVERIFY(QFileInfo(path).isDir());
+    }
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden)
+                 .size(),
+             kind.isEmpty() ? 0 : 1);
+}
+
 void TestConsole::waitAndExpect()
 {
     ConsoleProcess c;
@@ -593,6 +646,8 @@ void TestConsole::viewsWithoutDraining()
     };
     QJsonObject a = c.sendLine(R"({"op":"signals","keep":true,"name":"textSignal"})");
     QCOMPARE(names(a), (QStringList{QStringLiteral("textSignal")}));
+    // An empty list names no signal: nothing is answered or taken.
+    QCOMPARE(names(c.sendLine(R"({"op":"signals","name":[]})")), QStringList());
     a = c.sendLine(R"({"op":"signals","keep":true})");
     QCOMPARE(names(a).size(), 8);
     // Taking by name leaves the others in the view.
@@ -684,6 +739,8 @@ void TestConsole::realWaitAndExpect()
     // Non-draining, filtered call view.
     QJsonObject a = c.sendLine(R"({"op":"calls","service":"sound","fn":"app_sound_attach","keep":true})");
     QCOMPARE(fnNames(a), QStringList{QStringLiteral("app_sound_attach")});
+    // An empty list names no function: nothing is answered or taken.
+    QCOMPARE(fnNames(c.sendLine(R"({"op":"calls","service":"sound","fn":[]})")), QStringList());
     a = c.sendLine(R"({"op":"calls","service":"sound","fn":"app_sound_register_callback"})");
     QCOMPARE(fnNames(a), QStringList{QStringLiteral("app_sound_register_callback")});
     QCOMPARE(fnNames(c.sendLine(R"({"op":"calls","service":"sound"})")).value(0),
@@ -2150,6 +2207,49 @@ void TestConsole::startRefused()
     if (confIsFile) {
         QVERIFY(QFileInfo(conf).isFile()); // left as it was
     }
+}
+
+// A standard input or standard error that is closed takes no descriptor
+// the console opens later: no input is read from it, and no trace reaches
+// the answers.
+void TestConsole::standardStreams_data()
+{
+    QTest::addColumn<QString>("redirect"); // shell redirections of the console
+    QTest::addColumn<int>("answers");      // the lines sent are answered (else none is read)
+
+    QTest::newRow("standard input closed") << "<&-" << 0;
+    QTest::newRow("standard input write-only") << "0>&1" << 0;
+    QTest::newRow("standard error closed") << "2>&-" << 3;
+}
+
+void TestConsole::standardStreams()
+{
+    QFETCH(QString, redirect);
+    QFETCH(int, answers);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec %1\"$0\" --headless --conf-dir \"$1\" --plugin \"$2\" %2")
+                 .arg(testhost::shellLauncher(), redirect),
+             QStringLiteral(SETTINGS_SIM_PATH), dir.filePath(QStringLiteral("conf")),
+             QStringLiteral(FAKE_PLUGIN_PATH)});
+    QVERIFY(p.waitForStarted(30000));
+    p.write("{\"op\":\"start\"}\n{\"op\":\"call\",\"name\":\"logSomething\"}\n{\"op\":\"help\"}\n");
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        QFAIL("the console did not end");
+    }
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+    QCOMPARE(lines.size(), answers + 1);
+    for (int i = 0; i < answers; ++i)
+        QVERIFY2(lines.at(i).startsWith("{\"ok\":true"), lines.at(i).constData());
+    QVERIFY(lines.constLast().isEmpty());
 }
 
 // Lines close to the length bound, sent faster than they are handled: the

@@ -102,16 +102,18 @@ QJsonObject opCalls(const QJsonObject& r, const Host&)
     if (!needService(r, &service, &error) || !nameFilter(r, QStringLiteral("fn"), &names, &error) ||
         !optBool(r, QStringLiteral("keep"), &keep, &present, &error))
         return fail(error);
+    // An empty list of names names no function: nothing is taken.
+    const bool filtered = r.contains(QStringLiteral("fn"));
     QList<Call> taken;
     if (keep)
         taken = peekCalls(service);
-    else if (names.isEmpty())
+    else if (!filtered)
         taken = takeCalls(service);
     else
         taken = takeCalls(service, [&names](const Call& c) { return names.contains(c.fn); });
     QJsonArray calls;
     for (const Call& c : taken) {
-        if (names.isEmpty() || names.contains(c.fn))
+        if (!filtered || names.contains(c.fn))
             calls.append(callJson(c, service));
     }
     QJsonObject answer = ok();
@@ -295,6 +297,10 @@ QJsonObject opSave(const QJsonObject& r, const Host& host)
         return fail(error);
     if (!waitIdle(host.idleTimeoutMs))
         return fail(QStringLiteral("save: the services are still busy"));
+    // A directory, a FIFO or a device is not replaced by the state's file.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("save: cannot write \"%1\": it is not a regular file").arg(clip(path)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("save: cannot write \"%1\": %2").arg(clip(path), file.errorString()));
