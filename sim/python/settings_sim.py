@@ -61,12 +61,18 @@ class Console:
         """Sends one command; returns its answer (a dict)."""
         request = dict(fields)
         request["op"] = op
-        self._process.stdin.write(json.dumps(request, separators=(",", ":")) + "\n")
-        self._process.stdin.flush()
+        ended = {"ok": False, "error": "the console ended (exit code %s)"}
+        try:
+            self._process.stdin.write(json.dumps(request, separators=(",", ":")) + "\n")
+            self._process.stdin.flush()
+        except BrokenPipeError:
+            # It ended before reading this one (a --strict script's first error).
+            ended["error"] %= self._process.wait()
+            raise ConsoleError(request, ended) from None
         line = self._process.stdout.readline()
         if not line:
-            raise ConsoleError(request, {"ok": False, "error": "the console ended (exit code %s)"
-                                         % self._process.wait()})
+            ended["error"] %= self._process.wait()
+            raise ConsoleError(request, ended)
         answer = json.loads(line)
         if check and not answer.get("ok"):
             raise ConsoleError(request, answer)

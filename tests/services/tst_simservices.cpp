@@ -710,6 +710,9 @@ void TestSimServices::injectErrors_data()
                                     << "a record of 28 bytes (hex) is expected, got a number";
     QTest::newRow("oversize record") << common << "18" << QVariantList{QByteArray(29, 0)} << "29 bytes";
     QTest::newRow("uint8 range") << common << "28" << QVariantList{300} << "outside";
+    // Counted from 0, as the console's args array and its other errors count them.
+    QTest::newRow("second argument") << common << "13" << QVariantList{1, QStringLiteral("a")}
+                                     << "event 13 args[1]: ";
     QTest::newRow("station record oversize")
         << wifi << "aplist" << QVariantList{47, QVariantList{QByteArray(289, 0)}} << "289 bytes";
     {

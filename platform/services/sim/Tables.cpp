@@ -820,7 +820,7 @@ QString convertArgs(const EventInfo& info, const QVariantList& values, Args* out
     Args args(info.types.size());
     for (size_t i = 0; i < info.types.size(); ++i) {
         const QString e = convertOne(info.types[i], values.at(int(i)), &args[i],
-                                     QStringLiteral("event %1 argument %2").arg(info.name).arg(i + 1));
+                                     QStringLiteral("event %1 args[%2]").arg(info.name).arg(i));
         if (!e.isEmpty())
             return e;
     }

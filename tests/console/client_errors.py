@@ -1,0 +1,37 @@
+"""The Python client when the console ends under it: a --strict script's
+first error ends the console, and every later command raises ConsoleError
+with the exit code, whether or not the console was still there to read it.
+
+Usage: client_errors.py SETTINGS_SIM
+"""
+
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sim", "python"))
+from settings_sim import Console, ConsoleError  # noqa: E402
+
+
+def main(program):
+    with tempfile.TemporaryDirectory() as conf:
+        sim = Console(program, conf_dir=conf, strict=True)
+        try:
+            sim.send("fly")
+            raise AssertionError("an unknown op was answered ok")
+        except ConsoleError as e:
+            assert "unknown op" in str(e), e
+        # Gone before the next command is written: its standard input is closed.
+        sim._process.wait(timeout=60)
+        for _ in range(2):
+            try:
+                sim.help()
+                raise AssertionError("a command was answered after the console ended")
+            except ConsoleError as e:
+                assert e.answer == {"ok": False, "error": "the console ended (exit code 1)"}, e.answer
+        assert sim.close() == 1
+    print("client errors: ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
