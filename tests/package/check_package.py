@@ -186,6 +186,13 @@ def check_tree(prefix, libdir, bindir, build_dir):
     for path in wanted:
         if not os.path.isfile(path):
             fail("%s is not installed" % path)
+    # What the installed documents link to is installed beside them.
+    for md in [os.path.join(doc, "README.md")] + sorted(glob.glob(os.path.join(doc, "docs", "*.md"))):
+        for link in re.findall(r"\]\(([^)\s]+)\)", open(md, encoding="utf-8").read()):
+            target = link.partition("#")[0]
+            if target and not re.match(r"[a-z]+:", link) and \
+                    not os.path.exists(os.path.normpath(os.path.join(os.path.dirname(md), target))):
+                fail("the installed %s links to %s, which is not installed" % (os.path.relpath(md, doc), link))
 
 
 def check_installed_files(prefix, build_dir, source_dir):
