@@ -238,20 +238,32 @@ bool jsonToMeta(const QJsonValue& value, int type, MetaValue* out, QString* erro
         out->m_value = QVariant::fromValue(v);
         return true;
     }
-    case QMetaType::Long:
+    case QMetaType::Long: {
+        long v = 0; // 32 bits on a 32-bit target
+        if (!integerIn(value, &v))
+            return fail(QStringLiteral("an integer in the range of long"));
+        out->m_value = QVariant::fromValue(v);
+        return true;
+    }
     case QMetaType::LongLong: {
         qint64 v = 0;
         if (!jsonToInteger(value, &v))
             return fail(QStringLiteral("an integer"));
-        out->m_value = type == QMetaType::Long ? QVariant::fromValue(long(v)) : QVariant(qlonglong(v));
+        out->m_value = QVariant(qlonglong(v));
         return true;
     }
-    case QMetaType::ULong:
+    case QMetaType::ULong: {
+        ulong v = 0;
+        if (!integerIn(value, &v))
+            return fail(QStringLiteral("a non-negative integer in the range of ulong"));
+        out->m_value = QVariant::fromValue(v);
+        return true;
+    }
     case QMetaType::ULongLong: {
         qint64 v = 0;
         if (!jsonToInteger(value, &v) || v < 0)
             return fail(QStringLiteral("a non-negative integer"));
-        out->m_value = type == QMetaType::ULong ? QVariant::fromValue(ulong(v)) : QVariant(qulonglong(v));
+        out->m_value = QVariant(qulonglong(v));
         return true;
     }
     case QMetaType::Double:

@@ -165,6 +165,15 @@ private slots:
         QTest::newRow("int from string")
             << QJsonValue(QStringLiteral("5")) << int(QMetaType::Int) << false << QJsonValue();
         QTest::newRow("uint negative") << QJsonValue(-1) << int(QMetaType::UInt) << false << QJsonValue();
+        // long and ulong have 32 bits on a 32-bit target: a wider value is refused there, not cut.
+        const bool wideLong = sizeof(long) == 8;
+        QTest::newRow("long min of 32 bits")
+            << QJsonValue(-2147483648.0) << int(QMetaType::Long) << true << QJsonValue(-2147483648.0);
+        QTest::newRow("long beyond 32 bits") << QJsonValue(-1099511627776.0) << int(QMetaType::Long)
+                                             << wideLong << QJsonValue(-1099511627776.0);
+        QTest::newRow("ulong beyond 32 bits")
+            << QJsonValue(4294967296.0) << int(QMetaType::ULong) << wideLong << QJsonValue(4294967296.0);
+        QTest::newRow("ulong negative") << QJsonValue(-1) << int(QMetaType::ULong) << false << QJsonValue();
         QTest::newRow("uchar") << QJsonValue(255) << int(QMetaType::UChar) << true << QJsonValue(255);
         QTest::newRow("uchar overflow") << QJsonValue(256) << int(QMetaType::UChar) << false << QJsonValue();
         QTest::newRow("bool") << QJsonValue(true) << int(QMetaType::Bool) << true << QJsonValue(true);
