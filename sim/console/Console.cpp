@@ -894,9 +894,16 @@ QJsonObject Console::opWait(const QJsonObject& r)
             break;
         runEventLoop(5);
     }
-    QJsonObject answer = fail(QStringLiteral("wait: property \"%1\" is %2, not %3, after %4 ms")
-                                  .arg(name, compact(value), compact(expected))
-                                  .arg(timeout));
+    // A password or key reads "***": the value the script gave is not shown.
+    QJsonObject answer =
+        isSecretProperty(name)
+            ? fail(QStringLiteral("wait: property \"%1\" holds a password or key and reads \"***\", not the "
+                                  "value given (not shown), after %2 ms")
+                       .arg(name)
+                       .arg(timeout))
+            : fail(QStringLiteral("wait: property \"%1\" is %2, not %3, after %4 ms")
+                       .arg(name, compact(value), compact(expected))
+                       .arg(timeout));
     answer.insert(QStringLiteral("value"), value);
     return answer;
 }
@@ -950,6 +957,11 @@ QJsonObject Console::opExpect(const QJsonObject& r)
         if (!p.isReadable())
             return fail(QStringLiteral("property \"%1\" is write-only").arg(name));
         const QJsonValue value = propertyValue(object, p);
+        if (value != expected && isSecretProperty(name))
+            return expectFailure(QStringLiteral("property \"%1\" holds a password or key and reads \"***\", "
+                                                "not the value given (not shown)")
+                                     .arg(name),
+                                 QStringLiteral("***"), value);
         if (value != expected)
             return expectFailure(
                 QStringLiteral("property \"%1\" is %2, not %3").arg(name, compact(value), compact(expected)),

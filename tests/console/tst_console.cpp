@@ -438,6 +438,15 @@ void TestConsole::strictFields_data()
         << QByteArray(R"({"op":"answer","service":"wifi","fn":"zel_net_get_switch","value":"on"})") << "";
     QTest::newRow("inject text for a number")
         << QByteArray(R"({"op":"inject","service":"common","event":17,"args":["fast"]})") << "";
+    // A password or key reads "***"; the value a script expects is never shown back.
+    QTest::newRow("expect a key") << QByteArray(
+                                         R"({"op":"expect","property":"handSetPasswd","value":"topsecret"})")
+                                  << R"(property "handSetPasswd" holds a password or key and reads "***")";
+    QTest::newRow("wait for a key")
+        << QByteArray(R"({"op":"wait","property":"handSetPasswd","value":"topsecret","timeout":0})")
+        << R"(property "handSetPasswd" holds a password or key and reads "***", not the value given)";
+    QTest::newRow("expect a key as it reads")
+        << QByteArray(R"({"op":"expect","property":"handSetPasswd","value":"***"})") << QString();
     QTest::newRow("telematics record misspelt")
         << QByteArray(R"({"op":"inject","service":"net","event":"net","args":[1,0,{"txt":"a"}]})")
         << R"(unknown key "txt")";
@@ -454,6 +463,7 @@ void TestConsole::strictFields()
     }
     const QJsonObject answer = m_errorConsole->sendLine(line);
     QVERIFY2(!answer.isEmpty(), "no JSON object answered");
+    QVERIFY(!QJsonDocument(answer).toJson().contains(kSecret));
     if (error.isNull()) {
         QVERIFY(isOk(answer));
         return;
