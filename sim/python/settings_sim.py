@@ -170,6 +170,15 @@ class Console:
     def reset(self):
         return self.send("reset")
 
+    def snapshot(self):
+        return self.send("snapshot")
+
+    def save(self, file):
+        return self.send("save", file=file)
+
+    def restore(self, file):
+        return self.send("restore", file=file)
+
     # ---- Scripts as tests ----------------------------------------------------
     def wait(self, signal=None, property=None, service=None, call=None, args=None, value=None,
              timeout=None, **more):
@@ -185,8 +194,8 @@ class Console:
         expect(service=, calls=[...], all=) | expect(file=, section=, key=, value=)"""
         return self.send("expect", **fields)
 
-    def script(self, strict=None):
-        return self.send("script", **self._fields(strict=strict))
+    def script(self, strict=None, pace=None):
+        return self.send("script", **self._fields(strict=strict, pace=pace))
 
     def help(self):
         return self.send("help")["ops"]

@@ -1,6 +1,7 @@
-"""The Python client when the console ends under it: a --strict script's
-first error ends the console, and every later command raises ConsoleError
-with the exit code, whether or not the console was still there to read it.
+"""The Python client: the state operations' methods, and the console ending
+under it: a --strict script's first error ends the console, and every later
+command raises ConsoleError with the exit code, whether or not the console
+was still there to read it.
 
 Usage: client_errors.py SETTINGS_SIM
 """
@@ -15,6 +16,20 @@ from settings_sim import Console, ConsoleError  # noqa: E402
 
 def main(program):
     with tempfile.TemporaryDirectory() as conf:
+        # The state operations have their methods too.
+        with Console(program, conf_dir=conf) as sim:
+            state = os.path.join(conf, "car.json")
+            sim.answer("sound", "app_sound_get_balance", 7)
+            sim.save(state)
+            sim.reset()
+            sim.restore(state)
+            assert sim.snapshot()["services"]["sound"]["answers"] == {"app_sound_get_balance": 7}
+            assert sim.script(pace=False)["pace"] is False
+            try:
+                sim.save(conf)
+                raise AssertionError("a directory was saved over")
+            except ConsoleError as e:
+                assert "not a regular file" in str(e), e
         sim = Console(program, conf_dir=conf, strict=True)
         try:
             sim.send("fly")
