@@ -504,6 +504,15 @@ void TestConsole::restoreErrors_data()
         << R"(networks[0]: unknown field "key")";
     QTest::newRow("T-Box password") << QByteArray(R"({"services":{"net":{"state":{"accountPassword":"k"}}}})")
                                     << R"(net service: state: unknown field "accountPassword")";
+    QTest::newRow("answer of a password getter")
+        << QByteArray(R"({"services":{"wifi":{"answers":{"zel_net_ap_get_passwd":"k"}}}})")
+        << R"(wifi service: answers: "zel_net_ap_get_passwd" gives a password or key)";
+    QTest::newRow("pending starts not a list")
+        << QByteArray(R"({"pendingStarts":5})") << R"("pendingStarts" must be an array, got a number)";
+    // What an editor may put first is no reason to refuse a state.
+    QTest::newRow("byte order mark") << QByteArray(
+                                            "\xEF\xBB\xBF{\"vehicle\":{\"positionLight\":2,\"dimmng\":[]}}")
+                                     << R"(vehicle: unknown field "dimmng")";
 }
 
 void TestConsole::restoreErrors()

@@ -326,7 +326,9 @@ QJsonObject opRestore(const QJsonObject& r, const Host& host)
     const QByteArray bytes = file.read(kMaxStateBytes + 1);
     if (bytes.size() > kMaxStateBytes)
         return fail(QStringLiteral("restore: \"%1\" is larger than 16 MiB").arg(clip(path)));
-    const QByteArray text = bytes.trimmed();
+    QByteArray text = bytes.trimmed();
+    if (text.startsWith("\xEF\xBB\xBF")) // a byte order mark, as some editors write
+        text = text.mid(3).trimmed();
     if (!text.startsWith('{'))
         return fail(QStringLiteral("restore: \"%1\": %2 (a saved state is a JSON object)")
                         .arg(clip(path), text.isEmpty() ? QStringLiteral("the file is empty")
@@ -897,6 +899,8 @@ QString restoreServicesState(const QJsonObject& state)
             {QStringLiteral("services"), QStringLiteral("pendingStarts"), QStringLiteral("vehicle")});
     r.object(state, QStringLiteral("services"), QString(), &services);
     r.object(state, QStringLiteral("vehicle"), QString(), &vehicle);
+    QStringList starts; // not restored: the plug-in's callbacks
+    r.texts(state, QStringLiteral("pendingStarts"), QString(), &starts);
     r.known(
         vehicle, QStringLiteral("vehicle: "),
         {QStringLiteral("positionLight"), QStringLiteral("dimming"), QStringLiteral("remotePermissions")});
@@ -915,7 +919,15 @@ QString restoreServicesState(const QJsonObject& state)
         if (s == Service::Wifi || s == Service::Net || s == Service::Process)
             keys << QStringLiteral("state");
         r.known(o, where, keys);
-        r.object(o, QStringLiteral("answers"), where, &part);
+        if (r.object(o, QStringLiteral("answers"), where, &part)) {
+            // A saved state holds no password or key, and none is taken from a file.
+            for (auto a = part.begin(); a != part.end() && r.error.isEmpty(); ++a) {
+                if (secretFunction(a.key()))
+                    r.error = QStringLiteral("%1answers: \"%2\" gives a password or key, which a saved state "
+                                             "does not hold (set it with the answer op)")
+                                  .arg(where, clip(a.key()));
+            }
+        }
         r.object(o, QStringLiteral("state"), where, &part);
         if (o.contains(QStringLiteral("auto")) && !o.value(QStringLiteral("auto")).isBool())
             r.fail(where, QStringLiteral("auto"), QStringLiteral("a boolean"),
