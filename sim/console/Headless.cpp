@@ -40,7 +40,8 @@ int takeStdout()
     return fd;
 }
 
-void writeAll(int fd, const QByteArray& bytes)
+// False (errno set) when not all of it could be written.
+bool writeAll(int fd, const QByteArray& bytes)
 {
     const char* p = bytes.constData();
     size_t left = size_t(bytes.size());
@@ -49,11 +50,12 @@ void writeAll(int fd, const QByteArray& bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return; // the reader went away; nothing to tell it
+            return false;
         }
         p += n;
         left -= size_t(n);
     }
+    return true;
 }
 
 } // namespace
@@ -71,6 +73,11 @@ bool strictFailure(const QByteArray& answer, int lineNumber)
 
 int runDescribe(const cli::Options& options, int argc, char** argv)
 {
+    QString error;
+    if (!checkStandardOutput(&error)) {
+        std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
     const int answerFd = takeStdout();
     QTemporaryDir scratch;
     QString confDir = options.confDir;
@@ -94,7 +101,11 @@ int runDescribe(const cli::Options& options, int argc, char** argv)
             exitCode = 1;
         } else {
             answer.remove(QStringLiteral("ok"));
-            writeAll(answerFd, QJsonDocument(answer).toJson(QJsonDocument::Indented));
+            if (!writeAll(answerFd, QJsonDocument(answer).toJson(QJsonDocument::Indented))) {
+                std::fprintf(stderr, "settings-sim: --describe: cannot write to standard output: %s\n",
+                             std::strerror(errno));
+                exitCode = 1;
+            }
         }
         simsvc::waitIdle(5000);
     }
@@ -164,7 +175,7 @@ int runHeadless(const cli::Options& options, int argc, char** argv)
                 }
                 const bool failed = console.strict() && strictFailure(answer, lineNumber);
                 answer.append('\n');
-                writeAll(answerFd, answer);
+                writeAll(answerFd, answer); // a reader that went away is told nothing
                 if (failed) {
                     exitCode = 1;
                     finished = true;

@@ -2167,21 +2167,28 @@ void TestConsole::cleanupTestCase()
 // Where the answers and the files would go is checked before anything starts.
 void TestConsole::startRefused_data()
 {
-    QTest::addColumn<QString>("program");  // console, window or host
+    QTest::addColumn<QString>("program");  // console, describe, window or host
     QTest::addColumn<QString>("redirect"); // shell redirections of the console
     QTest::addColumn<bool>("confIsFile");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("exitCode");
     QTest::newRow("standard output closed") << "console"
-                                            << ">&-" << false << "standard output is closed";
+                                            << ">&-" << false << "standard output is closed" << 2;
     QTest::newRow("standard output read-only") << "console"
-                                               << ">/dev/null 1</dev/null" << false << "reading only";
+                                               << ">/dev/null 1</dev/null" << false << "reading only" << 2;
     QTest::newRow("conf-dir is a file") << "console"
-                                        << "" << true << "is not a directory";
+                                        << "" << true << "is not a directory" << 2;
+    QTest::newRow("describe: standard output closed") << "describe"
+                                                      << ">&-" << false << "standard output is closed" << 2;
+    // The description written only in part is no success.
+    QTest::newRow("describe: standard output full")
+        << "describe"
+        << ">/dev/full" << false << "--describe: cannot write to standard output" << 1;
     QTest::newRow("window: conf-dir is a file") << "window"
-                                                << "" << true << "is not a directory";
+                                                << "" << true << "is not a directory" << 2;
 #ifdef SETTINGS_HOST_PATH
     QTest::newRow("host: conf-dir is a file") << "host"
-                                              << "" << true << "is not a directory";
+                                              << "" << true << "is not a directory" << 2;
 #endif
 }
 
@@ -2191,6 +2198,7 @@ void TestConsole::startRefused()
     QFETCH(QString, redirect);
     QFETCH(bool, confIsFile);
     QFETCH(QString, error);
+    QFETCH(int, exitCode);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString conf = dir.filePath(QStringLiteral("conf"));
@@ -2204,6 +2212,8 @@ void TestConsole::startRefused()
     if (program == QLatin1String("window")) {
         mode.clear();
     }
+    if (program == QLatin1String("describe"))
+        mode = QStringLiteral("--describe ");
 #ifdef SETTINGS_HOST_PATH
     if (program == QLatin1String("host")) {
         binary = QStringLiteral(SETTINGS_HOST_PATH);
@@ -2219,7 +2229,7 @@ void TestConsole::startRefused()
     p.write("{\"op\":\"help\"}\n");
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(p.exitCode(), exitCode);
     const QByteArray err = p.readAllStandardError();
     QVERIFY2(err.contains(error.toUtf8()), err.constData());
     QVERIFY(p.readAllStandardOutput().isEmpty());
