@@ -11,6 +11,7 @@
 
 #include "console/ChannelClient.h"
 #include "console/CommandLine.h"
+#include "console/StartupChecks.h"
 #include "console/StdinReader.h"
 #include "simsvc/Protocol.h"
 
@@ -66,8 +67,13 @@ QByteArray scriptHeader(const QByteArray& line, bool* strict)
 
 int runAttached(const cli::Options& options)
 {
-    ChannelClient channel;
     QString error;
+    // Else the channel's socket could take descriptor 1 and get the answers.
+    if (!checkStandardOutput(&error)) {
+        std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    ChannelClient channel;
     if (!channel.connect(options.attach, &error)) {
         std::fprintf(stderr, "settings-sim: %s\n", error.toLocal8Bit().constData());
         return 1;

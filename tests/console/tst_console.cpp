@@ -2167,7 +2167,7 @@ void TestConsole::cleanupTestCase()
 // Where the answers and the files would go is checked before anything starts.
 void TestConsole::startRefused_data()
 {
-    QTest::addColumn<QString>("program");  // console, describe, window or host
+    QTest::addColumn<QString>("program");  // console, describe, attach, window or host
     QTest::addColumn<QString>("redirect"); // shell redirections of the console
     QTest::addColumn<bool>("confIsFile");
     QTest::addColumn<QString>("error");
@@ -2184,6 +2184,8 @@ void TestConsole::startRefused_data()
     QTest::newRow("describe: standard output full")
         << "describe"
         << ">/dev/full" << false << "--describe: cannot write to standard output" << 1;
+    QTest::newRow("attached: standard output closed") << "attach"
+                                                      << ">&-" << false << "standard output is closed" << 2;
     QTest::newRow("window: conf-dir is a file") << "window"
                                                 << "" << true << "is not a directory" << 2;
 #ifdef SETTINGS_HOST_PATH
@@ -2221,10 +2223,15 @@ void TestConsole::startRefused()
     }
 #endif
     QProcess p;
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                        QStringLiteral("exec %1\"$0\" %2--conf-dir \"$1\" --plugin \"$2\" %3")
-                                            .arg(testhost::shellLauncher(), mode, redirect),
-                                        binary, conf, QStringLiteral(FAKE_PLUGIN_PATH)});
+    // The attached console takes neither --conf-dir nor --plugin: its socket
+    // is the configuration directory's path (nothing is there to connect to).
+    const QString options = program == QLatin1String("attach")
+                                ? QStringLiteral("--attach \"$1\" --headless ")
+                                : QStringLiteral("%1--conf-dir \"$1\" --plugin \"$2\" ").arg(mode);
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec %1\"$0\" %2%3").arg(testhost::shellLauncher(), options, redirect), binary,
+             conf, QStringLiteral(FAKE_PLUGIN_PATH)});
     QVERIFY(p.waitForStarted(30000));
     p.write("{\"op\":\"help\"}\n");
     QVERIFY(p.waitForFinished(30000));
