@@ -1,6 +1,7 @@
 #include "window/EventLog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -187,6 +188,10 @@ QString EventLog::exportShown(const QString& path)
     flush();
     if (path.trimmed().isEmpty())
         return QStringLiteral("no file named");
+    // A directory, a FIFO or a device is not replaced by the exported file.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("cannot write %1: it is not a regular file").arg(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());

@@ -159,6 +159,8 @@ ScreenTest {
         }
         view.text = ""
         verify(eventLog.exportShown("") !== "")
+        // A path that is no regular file is left as it is.
+        compare(eventLog.exportShown(testDir), "cannot write " + testDir + ": it is not a regular file")
     }
 
     function test_filter() {
