@@ -199,6 +199,17 @@ private slots:
     void cleanupTestCase();
 
 private:
+    // The console the rows of strictFields(), restoreErrors() and saveRefused()
+    // share, started once (again after errors() had one of its own).
+    bool startSharedConsole()
+    {
+        if (m_errorConsole && m_errorConsoleKind == 1)
+            return true;
+        m_errorConsole = std::make_unique<ConsoleProcess>();
+        m_errorConsoleKind = 1;
+        return m_errorConsole->start(true);
+    }
+
     std::unique_ptr<ConsoleProcess> m_errorConsole; // shared by the rows of errors() and strictFields()
     int m_errorConsoleKind = 0;
 };
@@ -456,11 +467,7 @@ void TestConsole::strictFields()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, error);
-    if (!m_errorConsole || m_errorConsoleKind != 1) {
-        m_errorConsole = std::make_unique<ConsoleProcess>();
-        m_errorConsoleKind = 1;
-        QVERIFY(m_errorConsole->start(true));
-    }
+    QVERIFY(startSharedConsole());
     const QJsonObject answer = m_errorConsole->sendLine(line);
     QVERIFY2(!answer.isEmpty(), "no JSON object answered");
     QVERIFY(!QJsonDocument(answer).toJson().contains(kSecret));
@@ -519,11 +526,7 @@ void TestConsole::restoreErrors()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, error);
-    if (!m_errorConsole || m_errorConsoleKind != 1) {
-        m_errorConsole = std::make_unique<ConsoleProcess>();
-        m_errorConsoleKind = 1;
-        QVERIFY(m_errorConsole->start(true));
-    }
+    QVERIFY(startSharedConsole());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("x.json"));
@@ -563,11 +566,7 @@ void TestConsole::saveRefused()
 {
     QFETCH(QString, kind);
     QFETCH(QString, error);
-    if (!m_errorConsole || m_errorConsoleKind != 1) {
-        m_errorConsole = std::make_unique<ConsoleProcess>();
-        m_errorConsoleKind = 1;
-        QVERIFY(m_errorConsole->start(true));
-    }
+    QVERIFY(startSharedConsole());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString path = dir.filePath(QStringLiteral("x.json"));
