@@ -1063,6 +1063,8 @@ void TestSimServices::remotePermissionsChangedFromBothSidesAtOnce()
 {
     // The vehicle changes positions 0..6 through the control API while the
     // plug-in's set calls change 7..13 in automatic mode: every change stays.
+    // No value equals the state before (0), so each set is a change whichever
+    // side comes first.
     simsvc::setAutoMode(Service::Common, true);
     app_common_handle_t h = nullptr;
     app_common_attach(&h);
@@ -1073,13 +1075,13 @@ void TestSimServices::remotePermissionsChangedFromBothSidesAtOnce()
     std::thread plugin([h] {
         for (int round = 1; round <= kRounds; ++round) {
             for (int item = 7; item < APP_COMM_REMOTE_POS_COUNT; ++item)
-                app_common_set_remote_setting(h, item, round % 2 ? item : 100 + item);
+                app_common_set_remote_setting(h, item, round % 2 ? 1 + item : 100 + item);
         }
     });
     QString error;
     for (int round = 1; round <= kRounds && error.isEmpty(); ++round) {
         for (int item = 0; item < 7 && error.isEmpty(); ++item)
-            error = simsvc::setRemotePermission(item, round % 2 ? item : 100 + item);
+            error = simsvc::setRemotePermission(item, round % 2 ? 1 + item : 100 + item);
     }
     plugin.join();
     QCOMPARE(error, QString());
