@@ -196,6 +196,14 @@ bool jsonToMeta(const QJsonValue& value, int type, MetaValue* out, QString* erro
                    : QStringLiteral("%1 is expected for %2, got %3").arg(expected, typeName, jsonKind(value));
         return false;
     };
+    // An integer the C type holds, or the error naming its range.
+    auto integer = [&](auto zero, const QString& expected) {
+        decltype(zero) v = zero;
+        if (!integerIn(value, &v))
+            return fail(expected);
+        out->m_value = QVariant::fromValue(v);
+        return true;
+    };
     out->m_type = type;
     switch (type) {
     case QMetaType::Bool:
@@ -203,48 +211,18 @@ bool jsonToMeta(const QJsonValue& value, int type, MetaValue* out, QString* erro
             return fail(QStringLiteral("a boolean"));
         out->m_value = value.toBool();
         return true;
-    case QMetaType::Int: {
-        int v = 0;
-        if (!integerIn(value, &v))
-            return fail(QStringLiteral("an integer in the range of int"));
-        out->m_value = v;
-        return true;
-    }
-    case QMetaType::UInt: {
-        uint v = 0;
-        if (!integerIn(value, &v))
-            return fail(QStringLiteral("an integer in the range of uint"));
-        out->m_value = v;
-        return true;
-    }
-    case QMetaType::Short: {
-        short v = 0;
-        if (!integerIn(value, &v))
-            return fail(QStringLiteral("an integer in the range of short"));
-        out->m_value = QVariant::fromValue(v);
-        return true;
-    }
-    case QMetaType::UShort: {
-        ushort v = 0;
-        if (!integerIn(value, &v))
-            return fail(QStringLiteral("an integer in the range of ushort"));
-        out->m_value = QVariant::fromValue(v);
-        return true;
-    }
-    case QMetaType::UChar: {
-        uchar v = 0;
-        if (!integerIn(value, &v))
-            return fail(QStringLiteral("an integer 0..255"));
-        out->m_value = QVariant::fromValue(v);
-        return true;
-    }
-    case QMetaType::Long: {
-        long v = 0; // 32 bits on a 32-bit target
-        if (!integerIn(value, &v))
-            return fail(QStringLiteral("an integer in the range of long"));
-        out->m_value = QVariant::fromValue(v);
-        return true;
-    }
+    case QMetaType::Int:
+        return integer(int(0), QStringLiteral("an integer in the range of int"));
+    case QMetaType::UInt:
+        return integer(uint(0), QStringLiteral("an integer in the range of uint"));
+    case QMetaType::Short:
+        return integer(short(0), QStringLiteral("an integer in the range of short"));
+    case QMetaType::UShort:
+        return integer(ushort(0), QStringLiteral("an integer in the range of ushort"));
+    case QMetaType::UChar:
+        return integer(uchar(0), QStringLiteral("an integer 0..255"));
+    case QMetaType::Long: // 32 bits on a 32-bit target
+        return integer(long(0), QStringLiteral("an integer in the range of long"));
     case QMetaType::LongLong: {
         qint64 v = 0;
         if (!jsonToInteger(value, &v))
@@ -252,13 +230,8 @@ bool jsonToMeta(const QJsonValue& value, int type, MetaValue* out, QString* erro
         out->m_value = QVariant(qlonglong(v));
         return true;
     }
-    case QMetaType::ULong: {
-        ulong v = 0;
-        if (!integerIn(value, &v))
-            return fail(QStringLiteral("a non-negative integer in the range of ulong"));
-        out->m_value = QVariant::fromValue(v);
-        return true;
-    }
+    case QMetaType::ULong:
+        return integer(ulong(0), QStringLiteral("a non-negative integer in the range of ulong"));
     case QMetaType::ULongLong: {
         qint64 v = 0;
         if (!jsonToInteger(value, &v) || v < 0)
