@@ -1,12 +1,11 @@
 // A host that deletes the controller itself, with requests still on their way
 // to the Wi-Fi worker, and then calls CreateAppControl again: the worker does
 // not run on into the deleted bridge, the second call publishes a controller
-// that works, the services' answers that came in between leave it a bridge
-// of the application's thread, and the worker threads still end with the
-// application. Start callbacks of services whose processes come up after the
-// deletion are dropped, and so are service callbacks that come while no
-// controller is there; one already inside the bridge keeps it until it
-// returns.
+// that works, and the worker threads still end with the application. Start
+// callbacks of services whose processes come up after the deletion are
+// dropped, and so are service callbacks that come while no controller is
+// there (a client list one carries is released); one already inside the
+// bridge keeps it until it returns.
 #include <QCoreApplication>
 #include <QMutex>
 #include <QTemporaryDir>
