@@ -574,6 +574,12 @@ QByteArray Document::serialize() const
         }
         out.append('\n');
     }
+    // A reader takes a byte order mark at the start for the file's own: a
+    // first line that opens with one (the lines before it were damage, not
+    // written back) gets one more, so it is read back whole.
+    if (out.startsWith("\xEF\xBB\xBF")) {
+        out.prepend("\xEF\xBB\xBF");
+    }
     return out;
 }
 

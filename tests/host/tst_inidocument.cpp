@@ -81,6 +81,12 @@ private slots:
         QTest::newRow("stored value that outgrows a line")
             << QByteArray("[setup]\nm_big = " + QByteArray(20000, '\x01') + "\nm_b = 1\n")
             << QList<Set>{{"setup", "m_b", "2"}} << QList<Set>{{"setup", "m_big", {}}, {"setup", "m_b", {}}};
+        // The damaged first line is not written back: the key after it,
+        // whose name starts with the mark, becomes the file's first line.
+        QTest::newRow("byte order mark opening a later line")
+            << QByteArray("garbage\n\xef\xbb\xbfk = abc\n[setup]\nm_b = 1\n")
+            << QList<Set>{{"setup", "m_b", "2"}}
+            << QList<Set>{{"", "\xef\xbb\xbfk", {}}, {"setup", "m_b", {}}};
         QTest::newRow("nothing but damage")
             << QByteArray("garbage\n\x7f\n[x\n") << QList<Set>{{"s", "k", "v"}} << QList<Set>{{"s", "k", {}}};
     }
